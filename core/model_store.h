@@ -1,0 +1,61 @@
+#pragma once
+// The model store: every input, derived and result table of one run.
+//
+// One ModelStore is created per call of the engine and handed explicitly to the
+// routines that need it (or the part of it they need). Tables are sized to the
+// input; the model's capacities are checked limits, enforced where the input is read.
+// Each concept's record lives in a header of its own; the store only aggregates them.
+
+#include <cstdint>
+
+#include "core/units.h"
+
+namespace quarl {
+
+// Wall-clock timing cells in seconds, shared by the run driver, the load case driver
+// and the termination report.
+struct TimingCells {
+  double run_start = 0.0;       // start of the run; after each load case the case duration
+  double elapsed = 0.0;         // start time until the end of the run, then the elapsed time
+  double cumulative = 0.0;      // cumulative time at the end of the previous load case
+  double parallel = 0.0;        // parallel pile loops of the current load case
+  double spare = 0.0;
+  double printing = 0.0;        // result writers and the printing pass of the current case
+};
+
+// Processor use, updated by the parallel loops.
+struct ProcessorCells {
+  std::int32_t processor_count = 1;
+  std::int32_t threads_used_case = 1;
+  std::int32_t threads_used_max = 1;
+};
+
+// Options fixed by the run driver, not read from the input.
+struct RunOptions {
+  std::int32_t group_iteration_option = 2;
+  std::int32_t cap_coupling_option = 1;
+};
+
+// Constants the store holds. pi starts at its single-precision value and becomes the
+// exact value when the pile arrangement is echoed.
+struct StoreConstants {
+  double pi = static_cast<double>(3.14159f);
+  double tol_1e5 = 1e-5;
+  double tol_1e6 = 1e-6;
+  double tol_1e14 = 1e-14;
+};
+
+struct ModelStore {
+  TimingCells timing;
+  ProcessorCells processors;
+  RunOptions run_options;
+  StoreConstants constants;
+
+  Units units;              // units system and kips option of the input
+  UnitLabels labels;        // filled from the units system when the control record is read
+
+  std::int32_t curve_error = 0;     // set by the soil curve generators on bad soil data
+  bool printing_pass = false;       // set by the cap iteration during its final, printing pass
+};
+
+}  // namespace quarl

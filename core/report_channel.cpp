@@ -1,0 +1,88 @@
+#include "core/report_channel.h"
+
+namespace quarl {
+
+namespace {
+constexpr std::size_t kLineReserve = 512;
+constexpr std::size_t kBufferedSize = 16 * 8192;  // 16 buffer blocks
+}  // namespace
+
+ReportChannel::~ReportChannel() { Close(); }
+
+bool ReportChannel::OpenFile(const std::filesystem::path& path, bool buffered) {
+  Close();
+  file_ = std::fopen(path.c_str(), "w");
+  if (file_ == nullptr) return false;
+  if (buffered) std::setvbuf(file_, nullptr, _IOFBF, kBufferedSize);
+  path_ = path;
+  line_.reserve(kLineReserve);
+  return true;
+}
+
+bool ReportChannel::OpenFileAppend(const std::filesystem::path& path) {
+  Close();
+  file_ = std::fopen(path.c_str(), "a");
+  if (file_ == nullptr) return false;
+  path_ = path;
+  line_.reserve(kLineReserve);
+  return true;
+}
+
+void ReportChannel::OpenMemory() {
+  Close();
+  in_memory_ = true;
+  memory_.clear();
+  line_.reserve(kLineReserve);
+}
+
+void ReportChannel::Close() {
+  if (!line_.empty()) EndRecord();
+  if (file_ != nullptr) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  in_memory_ = false;
+}
+
+void ReportChannel::Emit(std::string_view text) {
+  if (file_ != nullptr) {
+    std::fwrite(text.data(), 1, text.size(), file_);
+  } else if (in_memory_) {
+    memory_.append(text);
+  }
+}
+
+void ReportChannel::Put(std::string_view text) {
+  if (is_open()) line_.append(text);
+}
+
+void ReportChannel::Put(char c) {
+  if (is_open()) line_.push_back(c);
+}
+
+void ReportChannel::EndRecord() {
+  if (!is_open()) {
+    line_.clear();
+    return;
+  }
+  line_.push_back('\n');
+  Emit(line_);
+  line_.clear();
+}
+
+void ReportChannel::PutLine(std::string_view text) {
+  Put(text);
+  EndRecord();
+}
+
+void ReportChannel::PutBlock(std::string_view lines_with_newlines) {
+  if (!is_open()) return;
+  const std::lock_guard lock(block_mutex_);
+  Emit(lines_with_newlines);
+}
+
+void ReportChannel::Flush() {
+  if (file_ != nullptr) std::fflush(file_);
+}
+
+}  // namespace quarl
