@@ -1,0 +1,99 @@
+#pragma once
+// The file set of one run: every file by its role, the names read from Names.dat,
+// and the two files shared with the front end (progress and stop).
+//
+// Names.dat holds 27 lines; line 1 and line 4 are 12-character fields, the others
+// 256-character fields (shorter lines are blank-padded, longer ones cut).
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/error_code.h"
+#include "core/report_channel.h"
+
+namespace quarl {
+
+// Roles of the files. The comment gives the Names.dat line that names the file.
+enum class FileRole : int {
+  kInput,               // line 5, read by the input reader
+  kEcho,                // line 6
+  kResults,             // line 7, buffered
+  kSummary,             // line 8
+  kPlot,                // line 9
+  kRuntime,             // line 10
+  kStatus,              // line 11
+  kGraphics,            // line 12, buffered
+  kProgress,            // line 13, opened and closed for every line
+  kAxialCurves,         // line 14
+  kStiffnessScratch1,   // line 15
+  kStiffnessScratch2,   // line 16
+  kEnvelopeScratch,     // line 17
+  kStop,                // line 18, read for every stop check
+  kEquivalentStiffness, // line 19
+  kStiffnessTrace,      // line 20
+  kWarningScratch,      // line 21
+  kIterationTrace,      // line 22
+  kLoadTransfer,        // line 23
+  kCurveData,           // line 24, opened by the input reader
+  kStiffnessPoints,     // line 25
+  kSummaryScratch,      // line 26
+  kMomentCurvatureList, // line 27, read by the echo
+  kCount
+};
+
+inline constexpr int kNamesLineCount = 27;
+inline constexpr std::size_t kNamesPathWidth = 256;
+inline constexpr std::size_t kNamesShortWidth = 12;
+
+// The Names.dat line (1-based) that names a role.
+int NamesLineOf(FileRole role);
+
+struct RunNames {
+  std::string version;                     // line 1, 12 characters, blank-padded
+  std::array<std::string, 3> unused;       // lines 2-4
+  std::array<std::filesystem::path, static_cast<int>(FileRole::kCount)> paths;  // trimmed
+  const std::filesystem::path& of(FileRole role) const { return paths[static_cast<int>(role)]; }
+};
+
+// Reads Names.dat. A missing file or one with fewer than 27 lines sets
+// status to error::kNamesFile and returns a message in `message`.
+RunNames ReadNamesFile(const std::filesystem::path& names_path, std::string& message,
+                       ErrorCode& status);
+
+class FileSet {
+ public:
+  RunNames names;
+
+  ReportChannel& channel(FileRole role) { return channels_[static_cast<int>(role)]; }
+  ReportChannel& runtime() { return channel(FileRole::kRuntime); }
+  ReportChannel& echo() { return channel(FileRole::kEcho); }
+  ReportChannel& results() { return channel(FileRole::kResults); }
+  ReportChannel& summary() { return channel(FileRole::kSummary); }
+  ReportChannel& graphics() { return channel(FileRole::kGraphics); }
+  ReportChannel& status() { return channel(FileRole::kStatus); }
+  ReportChannel& plot() { return channel(FileRole::kPlot); }
+
+  // Opens the output file of a role for writing (truncating). On failure sets
+  // status to error::kOutputFileCreate and writes a message naming the file to
+  // the runtime file when that is open. Returns false on failure.
+  bool OpenOutput(FileRole role, bool buffered, ErrorCode& status);
+  // Opens every channel in memory (tests that run report code without disk files).
+  void OpenAllInMemory();
+  void Close(FileRole role) { channel(role).Close(); }
+  void CloseAll();
+
+  // One line to the progress file, written in free form (a leading blank); the
+  // file is opened and closed around it. Any failure is ignored: the line is lost.
+  void WriteProgressLine(std::string_view text) const;
+  // True when the stop file holds exactly the integer 1. A missing or unreadable
+  // file or any other value means "go on".
+  bool CheckStopRequest() const;
+
+ private:
+  std::array<ReportChannel, static_cast<int>(FileRole::kCount)> channels_;
+};
+
+}  // namespace quarl

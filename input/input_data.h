@@ -1,0 +1,18 @@
+#pragma once
+// The three input steps of a run: read the input data file into the store, convert
+// it to internal units, and echo it (deriving the working tables on the way).
+
+#include "core/error_code.h"
+#include "core/file_set.h"
+#include "core/model_store.h"
+
+namespace quarl {
+
+// Reads the input data file (FileRole::kInput) section by section. Writes the
+// "READING" lines to the runtime file. Any error in the file sets status to
+// error::kInputData after a located message in the runtime file.
+void ReadInputData(ModelStore& store, FileSet& files, ErrorCode& status);
+void ConvertInputUnits(ModelStore& store, ErrorCode& status);
+void EchoInputData(ModelStore& store, FileSet& files, ErrorCode& status);
+
+}  // namespace quarl
