@@ -9,6 +9,17 @@
 #include <cstdint>
 
 #include "core/units.h"
+// Pile and soil records (sections 6 to 10 of the input data file) and their derived tables.
+#include "core/cross_section.h"
+#include "core/depth_factors.h"
+#include "core/moment_curvature.h"
+#include "core/pile_group.h"
+#include "core/pile_property.h"
+#include "core/section_property_table.h"
+#include "core/soil_layer.h"
+#include "core/soil_movement.h"
+#include "core/soil_profile.h"
+#include "core/user_curves.h"
 
 namespace quarl {
 
@@ -53,6 +64,18 @@ struct ModelStore {
 
   Units units;              // units system and kips option of the input
   UnitLabels labels;        // filled from the units system when the control record is read
+
+  // Piles and soils as read and converted, and the tables the echo derives from them.
+  PileArrangement piles;
+  PilePropertyTable pile_properties;
+  CrossSectionTable cross_sections;
+  SoilLayerTable soil_layers;
+  UserCurves user_curves;
+  MomentCurvatureData moment_curvature;
+  DepthFactorTable depth_factors;
+  SoilMovementProfile soil_movement;
+  SoilProfile soil_profile;
+  SectionPropertyTables section_properties;
 
   std::int32_t curve_error = 0;     // set by the soil curve generators on bad soil data
   bool printing_pass = false;       // set by the cap iteration during its final, printing pass
