@@ -8,11 +8,20 @@
 //   Scientific   Ew.d        0.ddddE+xx, mantissa in [0.1, 1)
 //   Scaled       1PEw.d      d.ddddE+xx, one non-zero digit before the point
 //   General      Gw.d        fixed with d significant digits and 4 trailing blanks
-//                            when 0.1 <= |x| < 10^d, else scientific
+//                            when 0.1 <= |x| < 10^d (|x| rounded to d digits),
+//                            else scientific; zero as fixed with d-1 decimals
+//   Scaled general 1PGw.d    as Gw.d, with the scaled form instead of Ew.d
 //   Text         Aw          right-aligned when shorter, first w characters when longer
-// A value that does not fit its field prints as w asterisks. Formatting never
-// allocates: each Format* routine writes into the caller's buffer and returns the
-// number of characters written (always exactly w for the fixed-width styles).
+// A value that does not fit its field prints as w asterisks; so does a minus sign
+// that does not fit. Rounding is to nearest on the exact binary value; a carry is
+// propagated before the layout is chosen (9.99996 in F7.4 is "10.0000", 9.99995 in
+// E10.4 is "0.1000E+02"). A value that rounds to zero prints without a minus sign
+// ("0.00", never "-0.00"). Exponents of three digits drop the letter, as the
+// classic reports do ("0.1000+100", "1.0000-123"); NaN and infinities print as
+// "NaN", "Infinity" (or "Inf") right-aligned. Iw with no minimum (m = 0) prints a
+// zero as "0". Formatting never allocates: each Format* routine writes into the
+// caller's buffer and returns the number of characters written (always exactly w,
+// clamped to the buffer and to kMaxFieldWidth).
 
 #include <cstddef>
 #include <span>
@@ -22,7 +31,8 @@
 
 namespace quarl {
 
-// Large enough for any field the reports use; wider fields are clamped to it.
+// Large enough for any field the reports use. The Put* and Write* helpers write a
+// wider field as leading blanks followed by a field of this width.
 inline constexpr int kMaxFieldWidth = 64;
 
 int FormatInteger(std::span<char> out, int w, long long value, int min_digits = 0);
@@ -55,6 +65,8 @@ void PutText(ReportChannel& ch, int w, std::string_view text);
 void WriteNumber(ReportChannel& ch, int w, int d, double x);
 void WriteInteger(ReportChannel& ch, int w, long long value);
 void WriteBlanks(ReportChannel& ch, int n);
+// The first 1, 2 or 3 characters of the text; a shorter text is padded with blanks
+// on the right so that the columns after it stay in place.
 void WriteText1(ReportChannel& ch, std::string_view text);
 void WriteText2(ReportChannel& ch, std::string_view text);
 void WriteText3(ReportChannel& ch, std::string_view text);
@@ -62,16 +74,20 @@ void WriteText3(ReportChannel& ch, std::string_view text);
 void WriteTrimmed(ReportChannel& ch, std::string_view text);
 void EndLine(ReportChannel& ch);
 
-// Free-form lines: one blank, then the items. A text is written as it is; an
-// integer as a right-aligned field of 12 columns; a double in general style with
-// enough digits to show its value.
+// Free-form lines: one blank, then the items, then the end of the line (no
+// trailing blank is added). A text is written as it is; an integer as a
+// right-aligned field of 12 columns; a double as a right-aligned field of 16
+// columns holding up to 9 significant digits without trailing zeros, in
+// exponent form below 1E-4 and from 1E+9 on ("0.3", "1234.5678", "1.5E+20"),
+// a negative zero as "0".
 void WriteFreeForm(ReportChannel& ch, std::string_view text);
 void WriteFreeFormInteger(ReportChannel& ch, std::string_view text_before, long long value,
                           std::string_view text_after = {});
 int FormatFreeFormInteger(std::span<char> out, long long value);  // 12 columns
-int FormatFreeFormReal(std::span<char> out, double x);
+int FormatFreeFormReal(std::span<char> out, double x);     // 16 columns
 
-// A rule: 5 blanks and 73 copies of `c` (the reports' separator lines).
+// A rule: 5 blanks and 73 copies of `c` (the reports' separator lines), then the
+// end of the line with no trailing blank.
 void WriteRule(ReportChannel& ch, char c);
 
 }  // namespace quarl
