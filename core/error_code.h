@@ -39,6 +39,7 @@ inline constexpr ErrorCode kInputFileOpen = 41;    // input data file cannot be 
 inline constexpr ErrorCode kOutputFileCreate = 42; // an output file cannot be created
 inline constexpr ErrorCode kInputData = 43;        // the input data file is wrong or exceeds a limit
 inline constexpr ErrorCode kNotAvailable = 44;     // the input selects an option this build cannot run
+inline constexpr ErrorCode kInternal = 45;         // an unexpected failure inside the engine
 }  // namespace error
 
 }  // namespace quarl
