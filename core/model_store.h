@@ -9,6 +9,17 @@
 #include <cstdint>
 
 #include "core/units.h"
+
+#include <string>
+#include <vector>
+
+#include "core/control_options.h"
+#include "core/distributed_load.h"
+#include "core/envelope_options.h"
+#include "core/load_case.h"
+#include "core/load_combination.h"
+#include "core/pile_cap.h"
+#include "core/result_column_titles.h"
 // Pile and soil records (sections 6 to 10 of the input data file) and their derived tables.
 #include "core/cross_section.h"
 #include "core/depth_factors.h"
@@ -64,6 +75,19 @@ struct ModelStore {
 
   Units units;              // units system and kips option of the input
   UnitLabels labels;        // filled from the units system when the control record is read
+
+  // Title, control record and pile cap, as read and converted.
+  std::string title;        // run title, 80 characters
+  ControlOptions control;
+  PileCap cap;
+  ResultColumnTitles result_titles;  // built after the control record
+
+  // Loads: cases, combinations, their envelope options and the distributed load sets.
+  std::vector<LoadCase> load_cases;
+  EnvelopeOptions case_envelope;
+  std::vector<LoadCombination> load_combinations;
+  EnvelopeOptions combination_envelope;
+  std::vector<DistributedLoadSet> distributed_load_sets;
 
   // Piles and soils as read and converted, and the tables the echo derives from them.
   PileArrangement piles;

@@ -12,6 +12,10 @@ namespace quarl {
 // "READING" lines to the runtime file. Any error in the file sets status to
 // error::kInputData after a located message in the runtime file.
 void ReadInputData(ModelStore& store, FileSet& files, ErrorCode& status);
+// Title, control record, pile cap, load cases, combinations and distributed load
+// sets (sections 1 to 5), from an open reader. ReadInputData calls it first.
+class RecordReader;
+void ReadInputSections1To5(RecordReader& reader, ModelStore& store, FileSet& files);
 void ConvertInputUnits(ModelStore& store, ErrorCode& status);
 void EchoInputData(ModelStore& store, FileSet& files, ErrorCode& status);
 

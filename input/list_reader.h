@@ -1,0 +1,125 @@
+#pragma once
+// The list-directed reader of the input data file.
+//
+// The file is a sequence of lines of two kinds:
+//   - fixed lines (titles, section headings, load case names): exactly 80
+//     characters, shorter lines blank-padded, longer ones cut;
+//   - free-form records: values separated by blanks or commas. A record starts on a
+//     new line and may continue over several lines until all its values are read;
+//     whatever follows the last value on its line is ignored.
+// Within a record the usual list-directed forms are accepted:
+//   - a slash ends the record early: the values not yet read keep their values;
+//   - r*value repeats a value r times, r* stands for r null values;
+//   - two commas with nothing (or only blanks) between them give a null value, and
+//     so does a comma at the start of a record: a null value leaves its field as is;
+//   - text values may be quoted with ' or " (a doubled quote stands for one quote).
+// Integers are written without a decimal point; reals in decimal or exponent form
+// (E or D exponent letters, or a signed exponent without a letter: 1.5+3).
+//
+// Every failure (a missing value at the end of the file, text where a number is
+// expected, a count above its limit) sets status to error::kInputData and writes a
+// located message to the runtime channel: the file name, the 1-based line number,
+// the section and record, what was expected and what was found. After a failure
+// every call returns false and changes nothing.
+//
+// Usage by a section reader:
+//   reader.Section("LOAD CASES");
+//   if (!reader.Heading()) return;
+//   reader.Record("NUMBER OF LOAD CASES AND ENVELOPE OPTIONS");
+//   reader.Int("number of load cases", n);
+//   reader.CheckCount("number of load cases", n, kMaxLoadCases);
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/error_code.h"
+#include "core/report_channel.h"
+
+namespace quarl {
+
+inline constexpr std::size_t kFixedLineWidth = 80;
+
+class RecordReader {
+ public:
+  // Reads from the lines of `text` (tests and callers that hold the file in memory).
+  // `file_name` is the name the messages carry.
+  RecordReader(std::string file_name, std::string_view text, ReportChannel& runtime,
+               ErrorCode& status);
+
+  // Reads the whole file at `path`. A file that cannot be read sets status to
+  // error::kInputFileOpen with a message naming the file.
+  static RecordReader FromFile(const std::filesystem::path& path, ReportChannel& runtime,
+                               ErrorCode& status);
+
+  // Names the section the following records belong to (messages only).
+  void Section(std::string_view name);
+  // Starts a new record on the next unread line and names it (messages only). The
+  // rest of the line that held the previous record's last value is skipped.
+  void Record(std::string_view name);
+
+  // Reads the section heading line (80 characters) and writes 5 blanks, "READING "
+  // and the heading to the runtime channel.
+  bool Heading();
+  // Reads the next line as an 80-character fixed line (title, name). Like Record, it
+  // starts on a new line.
+  bool FixedLine(std::string_view field, std::string& text);
+
+  // Reads the next value of the current record. A null value, or any value after a
+  // slash, leaves `value` unchanged and returns true.
+  bool Int(std::string_view field, int& value);
+  bool Real(std::string_view field, double& value);
+  bool Text(std::string_view field, std::string& value);
+  // Reads a value and throws it away (items read and not used).
+  bool Skip(std::string_view field);
+
+  // Accepts 0 <= value <= max; otherwise fails with a message located at the line
+  // of the last value read.
+  bool CheckCount(std::string_view name, int value, int max);
+  // Accepts lo <= value <= hi (cross-references such as a load case number).
+  bool CheckRange(std::string_view name, int value, int lo, int hi);
+  // Fails with a located message: "EXPECTED" and "FOUND" as given, at `line`.
+  void Fail(int line, std::string_view expected, std::string_view found);
+
+  bool ok() const { return status_ == 0; }
+  ErrorCode& status() { return status_; }
+  // 1-based number of the line that held the last value or fixed line read.
+  int line_number() const { return value_line_; }
+  // 1-based number of the next line a new record or fixed line would start on.
+  int next_line_number() const { return static_cast<int>(next_line_) + 1; }
+  // True when no line is left to read.
+  bool at_end() const { return next_line_ >= lines_.size(); }
+  const std::string& file_name() const { return file_name_; }
+
+ private:
+  struct Token {
+    enum Kind { kValue, kNull, kEnd } kind = kNull;
+    std::string text;
+    bool quoted = false;
+    int line = 0;
+  };
+
+  bool NextToken(std::string_view field, std::string_view expected, Token& token);
+  bool FetchLine(std::string_view expected);
+  void SkipSeparatorAfterValue();
+
+  std::string file_name_;
+  std::vector<std::string> lines_;
+  ReportChannel& runtime_;
+  ErrorCode& status_;
+
+  std::string section_;
+  std::string record_;
+
+  std::size_t next_line_ = 0;  // index of the next line not yet touched
+  bool have_line_ = false;     // a line of the current record is being scanned
+  std::size_t col_ = 0;        // scan position in lines_[next_line_ - 1]
+  bool slash_ = false;         // the current record was ended by a slash
+  int repeat_left_ = 0;        // values still to hand out from a repeat count
+  Token repeat_token_;
+  int value_line_ = 0;
+};
+
+}  // namespace quarl

@@ -1,0 +1,18 @@
+#pragma once
+// Sections 3 to 5 of the input data file: load cases, load combinations and sets of
+// distributed load.
+
+#include "core/model_store.h"
+#include "input/list_reader.h"
+
+namespace quarl {
+
+void ReadLoadCases(RecordReader& reader, ModelStore& store);
+void ReadLoadCombinations(RecordReader& reader, ModelStore& store);
+void ReadDistributedLoadSets(RecordReader& reader, ModelStore& store);
+
+// Coordinates of the concentrated loads and of the specified displacement point,
+// and the depths of the distributed load sets, to internal units.
+void ConvertLoadUnits(ModelStore& store);
+
+}  // namespace quarl
