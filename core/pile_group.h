@@ -78,6 +78,8 @@ struct PileArrangement {
   std::vector<PileGroup> groups;
   // X of the top of the cap: the smallest head X minus the cap thickness (internal units).
   double cap_top_x = 0.0;
+  // Input line of each group's first record (messages about the numbers it names).
+  std::vector<int> group_lines;
   // True once the echo has turned the angles into radians and filled the cap slot.
   bool derived = false;
 

@@ -31,6 +31,8 @@ struct PilePropertyTable {
   static constexpr int kMaxSections = 50;
 
   std::vector<PileProperty> properties;  // property number p at index p - 1
+  // Input line of each pile section record, per property (messages).
+  std::vector<std::vector<int>> section_lines;
   int count() const { return static_cast<int>(properties.size()); }
   const PileProperty& property(int number) const {
     return properties[static_cast<std::size_t>(number - 1)];

@@ -1,0 +1,32 @@
+#pragma once
+// Sections 6 to 10 of the input data file: pile groups, pile properties, cross
+// sections, soil layers and user curves, moment-curvature data, reduction factors
+// along depth, soil movement and the curve output request.
+//
+// The three steps follow the input steps of the run: read (right after the sets of
+// distributed load), convert to internal units, and echo (TABLE D to TABLE J2, after
+// the load echo). The echo also derives the working tables: angles in radians, the
+// exact pi, the cap slot, the curve assignment, the soil profile, the merged
+// moment-curvature table and the section-property tables.
+
+#include "core/error_code.h"
+#include "core/file_set.h"
+#include "core/model_store.h"
+#include "input/list_reader.h"
+
+namespace quarl {
+
+// Reads sections 6 to 10 in order, each optional part under its control option, and
+// checks every count against its capacity and every number a pile group or a pile
+// section names against the tables read. Any error: a located message in the
+// runtime file and status error::kInputData.
+void ReadPileAndSoilSections(RecordReader& reader, ModelStore& store, FileSet& files,
+                             ErrorCode& status);
+
+// Converts the values read by ReadPileAndSoilSections to internal units.
+void ConvertPileAndSoilUnits(ModelStore& store, ErrorCode& status);
+
+// Derives the working tables and writes TABLE D to TABLE J2 to the echo file.
+void EchoPileAndSoilSections(ModelStore& store, FileSet& files, ErrorCode& status);
+
+}  // namespace quarl

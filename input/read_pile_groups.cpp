@@ -1,0 +1,290 @@
+// Sections 6 to 8 of the input data file: pile groups, pile properties, cross sections.
+
+#include <string>
+
+#include "input/pile_soil_readers.h"
+
+namespace quarl {
+
+namespace {
+
+template <std::size_t N>
+bool ReadReals(RecordReader& r, std::string_view field, std::array<double, N>& values,
+               std::size_t first = 0, std::size_t count = N) {
+  for (std::size_t i = first; i < first + count; ++i) {
+    if (!r.Real(field, values[i])) return false;
+  }
+  return true;
+}
+
+void ReadGroupsPlane(RecordReader& r, PileGroup& g) {
+  r.Record("PILE GROUP, CONNECTION AND CURVE NUMBERS");
+  r.Int("head connection", g.connection_z);
+  int piles = 1;
+  if (r.Int("number of piles", piles)) g.pile_multiplier = piles;
+  r.Int("pile property", g.pile_property);
+  r.Int("p-y curve set", g.py_curve_set);
+  r.Int("load-settlement curve", g.ls_curve);
+  r.Int("R-F-L set", g.rfl_set);
+  r.Int("generated load-settlement curve", g.generated_ls);
+  r.Record("PILE GROUP, SPRING, SPACING AND FACTORS");
+  r.Real("rotational spring", g.spring_z);
+  r.Real("spacing", g.spacing);
+  r.Real("p-factor", g.p_factor_y);
+  r.Real("y-factor", g.y_factor_y);
+  r.Real("factor on axial load", g.axial_factor);
+  r.Record("PILE GROUP, HEAD POSITION, SLOPE AND GROUND");
+  r.Real("vertical coordinate", g.x);
+  r.Real("horizontal coordinate", g.y);
+  r.Real("slope", g.alpha);
+  r.Real("ground", g.ground);
+}
+
+void ReadGroupsSpace(RecordReader& r, PileGroup& g) {
+  r.Record("PILE GROUP, CONNECTIONS AND CURVE NUMBERS");
+  r.Int("connection about Z-Z", g.connection_z);
+  r.Int("connection about Y-Y", g.connection_y);
+  r.Int("pile property", g.pile_property);
+  r.Int("p-y curve set", g.py_curve_set);
+  r.Int("load-settlement curve", g.ls_curve);
+  r.Int("torque-rotation curve", g.tr_curve);
+  r.Int("R-F-L set", g.rfl_set);
+  r.Int("eighth integer", g.stored_int);
+  r.Int("generated load-settlement curve", g.generated_ls);
+  r.Int("generated torque-rotation curve", g.generated_tr);
+  r.Record("PILE GROUP, SPRINGS AND FACTORS");
+  r.Real("rotational spring about Z", g.spring_z);
+  r.Real("rotational spring about Y", g.spring_y);
+  r.Real("p-factor along Y", g.p_factor_y);
+  r.Real("y-factor along Y", g.y_factor_y);
+  r.Real("p-factor along Z", g.p_factor_z);
+  r.Real("y-factor along Z", g.y_factor_z);
+  r.Real("factor on axial load", g.axial_factor);
+  r.Record("PILE GROUP, HEAD COORDINATES, ANGLES AND GROUND");
+  r.Real("X coordinate", g.x);
+  r.Real("Y coordinate", g.y);
+  r.Real("Z coordinate", g.z);
+  r.Real("alpha", g.alpha);
+  r.Real("beta", g.beta);
+  r.Real("theta", g.theta);
+  r.Real("ground", g.ground);
+}
+
+void ReadArrangement(RecordReader& r, const ControlOptions& control, ModelStore& store) {
+  r.Section("ARRANGEMENT OF PILE GROUPS");
+  if (!r.Heading()) return;
+  r.Record("NUMBER OF PILE GROUPS");
+  int n = 0;
+  if (!r.Int("number of pile groups", n)) return;
+  if (!r.CheckCount("NUMBER OF PILE GROUPS", n, PileArrangement::kMaxGroups)) return;
+  PileArrangement& piles = store.piles;
+  piles.group_count = n;
+  piles.groups.assign(static_cast<std::size_t>(n), PileGroup{});
+  piles.group_lines.assign(static_cast<std::size_t>(n), 0);
+  for (int i = 0; i < n && r.ok(); ++i) {
+    piles.group_lines[static_cast<std::size_t>(i)] = r.next_line_number();
+    if (control.is_2d()) {
+      ReadGroupsPlane(r, piles.groups[static_cast<std::size_t>(i)]);
+    } else {
+      ReadGroupsSpace(r, piles.groups[static_cast<std::size_t>(i)]);
+    }
+  }
+}
+
+void ReadPileProperties(RecordReader& r, ModelStore& store) {
+  r.Section("PILE PROPERTIES");
+  if (!r.Heading()) return;
+  r.Record("NUMBER OF PILE PROPERTIES");
+  int n = 0;
+  if (!r.Int("number of pile properties", n)) return;
+  if (!r.CheckCount("NUMBER OF PILE PROPERTIES", n, PilePropertyTable::kMaxProperties)) return;
+  PilePropertyTable& table = store.pile_properties;
+  table.properties.assign(static_cast<std::size_t>(n), PileProperty{});
+  table.section_lines.assign(static_cast<std::size_t>(n), {});
+  for (int p = 0; p < n && r.ok(); ++p) {
+    PileProperty& prop = table.properties[static_cast<std::size_t>(p)];
+    r.Record("PILE PROPERTY, NUMBER OF SECTIONS");
+    int sections = 0;
+    r.Int("property identifier", prop.identifier);
+    if (!r.Int("number of sections", sections)) return;
+    if (!r.CheckCount("NUMBER OF SECTIONS OF A PILE PROPERTY", sections,
+                      PilePropertyTable::kMaxSections)) {
+      return;
+    }
+    r.Record("PILE PROPERTY, INCREMENTS, LENGTH AND PILE TYPE");
+    r.Int("number of increments", prop.increments);
+    r.Real("pile length", prop.length);
+    r.Int("pile type", prop.pile_type);
+    prop.sections.assign(static_cast<std::size_t>(sections), PileSection{});
+    auto& lines = table.section_lines[static_cast<std::size_t>(p)];
+    lines.assign(static_cast<std::size_t>(sections), 0);
+    for (int k = 0; k < sections && r.ok(); ++k) {
+      PileSection& s = prop.sections[static_cast<std::size_t>(k)];
+      lines[static_cast<std::size_t>(k)] = r.next_line_number();
+      r.Record("PILE SECTION, FROM, TO AND CROSS SECTION");
+      r.Real("from depth", s.from_depth);
+      r.Real("to depth", s.to_depth);
+      r.Int("cross section number", s.cross_section);
+    }
+  }
+}
+
+void ReadElasticSection(RecordReader& r, CrossSection& cs) {
+  r.Record("ELASTIC SECTION, VALUES 1 TO 8 AT THE TOP");
+  ReadReals(r, "section value", cs.top, 0, 8);
+  r.Record("ELASTIC SECTION, VALUES 9 TO 18 AT THE TOP AND TAPER FLAG");
+  ReadReals(r, "section value", cs.top, 8, 10);
+  r.Int("taper flag", cs.taper_flag);
+  if (cs.taper_flag >= 1) {
+    r.Record("TAPERED SECTION, VALUES 1 TO 8 AT THE BOTTOM");
+    ReadReals(r, "section value", cs.bottom, 0, 8);
+    r.Record("TAPERED SECTION, VALUES 9 TO 18 AT THE BOTTOM");
+    ReadReals(r, "section value", cs.bottom, 8, 10);
+  } else {
+    cs.bottom = cs.top;
+  }
+  r.Record("ELASTIC SECTION, CLOSING INTEGERS AND REAL");
+  r.Int("integer 1", cs.trailing_ints[0]);
+  r.Int("integer 2", cs.trailing_ints[1]);
+  r.Real("real", cs.trailing_real);
+  r.Int("integer 3", cs.trailing_ints[2]);
+  r.Int("integer 4", cs.trailing_ints[3]);
+  r.Record("ELASTIC SECTION, CLOSING TEXT");
+  r.Text("text", cs.trailing_text);
+}
+
+template <std::size_t N>
+void ReadList(RecordReader& r, std::string_view record, int count,
+              std::vector<std::array<double, N>>& list) {
+  list.assign(static_cast<std::size_t>(count), {});
+  for (auto& row : list) {
+    if (!r.ok()) return;
+    r.Record(record);
+    ReadReals(r, "value", row);
+  }
+}
+
+void ReadNonlinearSection(RecordReader& r, CrossSection& cs) {
+  using namespace section_value;
+  NonlinearSectionRecords& nl = cs.nonlinear;
+  r.Record("NONLINEAR SECTION, SECTION VALUES");
+  for (int v : {kDiameter, kArea, kInertiaZ, kInertiaY, kTorsionalRigidity, kMomentCapacity,
+                kShearCapacity, kYoungModulus}) {
+    r.Real("section value", cs.top[static_cast<std::size_t>(v)]);
+  }
+  cs.bottom = cs.top;
+  r.Record("NONLINEAR SECTION, MATERIAL RECORD 2");
+  r.Int("integer", nl.record2_int);
+  ReadReals(r, "value", nl.record2_reals);
+  r.Record("NONLINEAR SECTION, MATERIAL RECORD 3");
+  ReadReals(r, "value", nl.record3_reals);
+  for (auto& v : nl.record3_ints) r.Int("integer", v);
+  r.Record("NONLINEAR SECTION, TEXT");
+  r.Text("text", nl.material_text);
+  r.Record("NONLINEAR SECTION, RECORD 5");
+  for (auto& v : nl.record5_ints) r.Int("integer", v);
+  ReadReals(r, "value", nl.record5_reals);
+  r.Int("integer", nl.record5_last_int);
+  r.Record("NONLINEAR SECTION, LIST COUNTS");
+  for (auto& v : nl.record6_ints) r.Int("integer", v);
+  ReadReals(r, "value", nl.record6_reals);
+  if (!r.ok()) return;
+  const char* names[3] = {"NUMBER OF REINFORCING BARS", "NUMBER OF STRANDS",
+                          "NUMBER OF FURTHER VALUE PAIRS"};
+  for (int i = 0; i < 3; ++i) {
+    if (!r.CheckCount(names[i], nl.record6_ints[static_cast<std::size_t>(i)],
+                      CrossSection::kMaxBarsPerList)) {
+      return;
+    }
+  }
+  ReadList(r, "NONLINEAR SECTION, BAR", nl.record6_ints[0], nl.bars);
+  ReadList(r, "NONLINEAR SECTION, STRAND", nl.record6_ints[1], nl.strands);
+  ReadList(r, "NONLINEAR SECTION, VALUE PAIR", nl.record6_ints[2], nl.pairs);
+}
+
+void ReadCrossSections(RecordReader& r, ModelStore& store) {
+  r.Section("CROSS SECTIONS");
+  if (!r.Heading()) return;
+  r.Record("NUMBER OF CROSS SECTIONS");
+  int n = 0;
+  if (!r.Int("number of cross sections", n)) return;
+  if (!r.CheckCount("NUMBER OF CROSS SECTIONS", n, CrossSectionTable::kMaxSections)) return;
+  CrossSectionTable& table = store.cross_sections;
+  table.sections.assign(static_cast<std::size_t>(n), CrossSection{});
+  for (auto& cs : table.sections) {
+    if (!r.ok()) return;
+    r.Record("CROSS SECTION, CODES");
+    r.Int("identifier", cs.identifier);
+    r.Int("second integer", cs.stored_int);
+    r.Int("shape code", cs.shape_code);
+    r.Int("nonlinear flag", cs.nonlinear_flag);
+    r.Record("CROSS SECTION, NAME");
+    r.Text("section name", cs.name);
+    if (cs.name.size() > 80) cs.name.resize(80);
+    if (cs.is_nonlinear()) {
+      ReadNonlinearSection(r, cs);
+    } else {
+      ReadElasticSection(r, cs);
+    }
+  }
+}
+
+}  // namespace
+
+void ReadPileSections(RecordReader& reader, const ControlOptions& control, ModelStore& store) {
+  if (!reader.ok()) return;
+  ReadArrangement(reader, control, store);
+  if (reader.ok()) ReadPileProperties(reader, store);
+  if (reader.ok()) ReadCrossSections(reader, store);
+}
+
+void CheckPileReferences(RecordReader& r, const ControlOptions& control,
+                         const ModelStore& store) {
+  if (!r.ok()) return;
+  const PileArrangement& piles = store.piles;
+  const int properties = store.pile_properties.count();
+  const int py_sets = static_cast<int>(store.user_curves.py_sets.size());
+  const int ls_curves = static_cast<int>(store.user_curves.load_settlement.size());
+  const int tr_curves = static_cast<int>(store.user_curves.torque_rotation.size());
+  const int rfl_sets = static_cast<int>(store.depth_factors.sets.size());
+  auto fail = [&](int group, int line, std::string_view what, int count, int found) {
+    r.Fail(line,
+           std::string(what) + " FROM 1 TO " + std::to_string(count) + " FOR PILE GROUP " +
+               std::to_string(group),
+           std::to_string(found) + " (NO SUCH NUMBER)");
+  };
+  for (int g = 1; g <= piles.group_count && r.ok(); ++g) {
+    const PileGroup& grp = piles.group(g);
+    const int line = piles.group_lines[static_cast<std::size_t>(g - 1)];
+    if (grp.pile_property < 1 || grp.pile_property > properties) {
+      fail(g, line, "PILE PROPERTY NUMBER", properties, grp.pile_property);
+    } else if (grp.py_curve_set != 0 && (grp.py_curve_set < 0 || grp.py_curve_set > py_sets)) {
+      fail(g, line, "P-Y CURVE SET NUMBER", py_sets, grp.py_curve_set);
+    } else if (grp.ls_curve != 0 && (grp.ls_curve < 0 || grp.ls_curve > ls_curves)) {
+      fail(g, line, "LOAD-SETTLEMENT CURVE NUMBER", ls_curves, grp.ls_curve);
+    } else if (!control.is_2d() && grp.tr_curve != 0 &&
+               (grp.tr_curve < 0 || grp.tr_curve > tr_curves)) {
+      fail(g, line, "TORQUE-ROTATION CURVE NUMBER", tr_curves, grp.tr_curve);
+    } else if (control.depth_factor_option == 1 && grp.rfl_set != 0 &&
+               (grp.rfl_set < 0 || grp.rfl_set > rfl_sets)) {
+      fail(g, line, "R-F-L SET NUMBER", rfl_sets, grp.rfl_set);
+    }
+  }
+  const int sections = store.cross_sections.count();
+  for (int p = 1; p <= properties && r.ok(); ++p) {
+    const PileProperty& prop = store.pile_properties.property(p);
+    for (std::size_t k = 0; k < prop.sections.size(); ++k) {
+      const int cs = prop.sections[k].cross_section;
+      if (cs < 1 || cs > sections) {
+        r.Fail(store.pile_properties.section_lines[static_cast<std::size_t>(p - 1)][k],
+               "CROSS SECTION NUMBER FROM 1 TO " + std::to_string(sections) +
+                   " FOR SECTION " + std::to_string(k + 1) + " OF PILE PROPERTY " +
+                   std::to_string(p),
+               std::to_string(cs) + " (NO SUCH NUMBER)");
+        return;
+      }
+    }
+  }
+}
+
+}  // namespace quarl
