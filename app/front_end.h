@@ -1,0 +1,40 @@
+#pragma once
+// The quarl command-line front end: reads the command line, lays out the file set,
+// writes Names.dat, calls the engine through IQUARL with the report folder as working
+// directory, shows its progress live, and reports how the run ended.
+//
+// The engine is reached only through its public header; the exit code of a run is the
+// engine's status (0 completed, 4 stopped by the user, others an analysis error), or
+// kExitUsage when the front end refuses the command before calling the engine.
+
+#include <cstdint>
+#include <ostream>
+#include <span>
+#include <string_view>
+
+#include "app/command_line.h"
+#include "engine/quarl_engine.h"
+
+namespace quarl::app {
+
+// The engine's entry point; tests hand in stand-ins with the same contract.
+using EngineEntry = std::int32_t (*)(std::int32_t key);
+
+struct FrontEndStreams {
+  std::ostream& out;          // help, version, the termination message, result paths
+  std::ostream& err;          // usage errors, refusals, the live progress line
+  bool err_is_terminal;       // rewrite the progress line in place
+  int terminal_columns = 0;   // width of that terminal (0: unknown)
+};
+
+// Runs the command given by `args` (the words after the program name) and returns the
+// process exit code.
+int RunFrontEnd(std::span<const std::string_view> args, const FrontEndStreams& io, EngineEntry engine = &IQUARL);
+
+// Runs one analysis for a parsed `run` command and returns the exit code.
+int RunAnalysis(const CommandLine& command, const FrontEndStreams& io, EngineEntry engine = &IQUARL);
+
+// The program's main: standard streams, a terminal check on stderr, the real engine.
+int RunFromCommandLine(int argc, char** argv);
+
+}  // namespace quarl::app

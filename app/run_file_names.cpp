@@ -1,0 +1,127 @@
+#include "app/run_file_names.h"
+
+#include <cassert>
+#include <system_error>
+#include <vector>
+
+namespace quarl::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Absolute, with links and "." / ".." resolved as far as the path exists, so that two
+// spellings of one file compare equal.
+fs::path Resolved(const fs::path& path) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(path, ec);
+  if (ec) absolute = path;
+  fs::path resolved = fs::weakly_canonical(absolute, ec);
+  return ec ? absolute.lexically_normal() : resolved;
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+  if (a == b) return true;
+  // Hard links and other aliases the path text does not show.
+  std::error_code ec;
+  return fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec) && !ec;
+}
+
+std::string Quoted(const fs::path& path) {
+  std::string quoted(1, '\'');
+  quoted += path.string();
+  quoted += '\'';
+  return quoted;
+}
+
+std::string PadTo(std::string_view text, std::size_t width) {
+  std::string line(text.substr(0, width));
+  line.resize(width, ' ');
+  return line;
+}
+
+}  // namespace
+
+RunFileNames PlanRunFiles(const fs::path& input, const std::optional<fs::path>& out_dir, std::string_view scratch_tag) {
+  RunFileNames names;
+  const fs::path input_path = Resolved(input);
+  const fs::path input_dir = input_path.parent_path();
+  const std::string stem = input_path.stem().string();
+
+  names.run_dir = out_dir ? Resolved(*out_dir) : input_dir;
+  names.names_file = names.run_dir / kNamesFileName;
+
+  const std::string scratch_base = std::string(".quarl-scratch-") + stem + "-" + std::string(scratch_tag);
+  names.scratch_dir = names.run_dir / scratch_base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(names.scratch_dir, ec); ++n) {
+    names.scratch_dir = names.run_dir / (scratch_base + "-" + std::to_string(n));
+  }
+
+  for (std::size_t i = 0; i < kRunFileRoles.size(); ++i) {
+    const RunFileRole& role = kRunFileRoles[i];
+    const std::string suffix(role.suffix);
+    switch (role.place) {
+      case RunFilePlace::kInput: names.paths[i] = input_path; break;
+      case RunFilePlace::kReport: names.paths[i] = names.run_dir / (stem + suffix); break;
+      case RunFilePlace::kScratch: names.paths[i] = names.scratch_dir / suffix; break;
+      case RunFilePlace::kBesideInput: names.paths[i] = input_dir / (stem + suffix); break;
+    }
+  }
+  return names;
+}
+
+std::string FindNamesFileProblem(const RunFileNames& names) {
+  for (std::size_t i = 0; i < kRunFileRoles.size(); ++i) {
+    const std::string text = names.paths[i].string();
+    const std::string_view role = kRunFileRoles[i].role;
+    if (text.size() > kNamesPathWidth) {
+      return std::string("the path of the ") + std::string(role) + " " + Quoted(names.paths[i]) + " has " +
+             std::to_string(text.size()) + " characters; Names.dat holds at most " + std::to_string(kNamesPathWidth) +
+             " (use a shorter folder or file name, or --out with a shorter folder)";
+    }
+    if (text.find_first_of("\n\r") != std::string::npos) {
+      return std::string("the path of the ") + std::string(role) + " " + Quoted(names.paths[i]) +
+             " holds a line break and cannot be written into Names.dat";
+    }
+    if (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+      return std::string("the path of the ") + std::string(role) + " " + Quoted(names.paths[i]) +
+             " ends in a blank, which Names.dat cannot carry";
+    }
+  }
+  return {};
+}
+
+std::string FindNameCollision(const RunFileNames& names) {
+  struct Entry {
+    std::string role;
+    const fs::path* path;
+  };
+  std::vector<Entry> entries;
+  entries.push_back({"run-control file Names.dat", &names.names_file});
+  for (std::size_t i = 0; i < kRunFileRoles.size(); ++i) {
+    entries.push_back({std::string(kRunFileRoles[i].role), &names.paths[i]});
+  }
+  for (std::size_t a = 0; a < entries.size(); ++a) {
+    for (std::size_t b = a + 1; b < entries.size(); ++b) {
+      if (SameFile(*entries[a].path, *entries[b].path)) {
+        return "the " + entries[a].role + " and the " + entries[b].role + " would be the same file " +
+               Quoted(*entries[b].path) + "; rename the input file or choose another folder with --out";
+      }
+    }
+  }
+  return {};
+}
+
+std::string FormatNamesFile(const RunFileNames& names, std::string_view version_text) {
+  assert(version_text.size() <= kNamesShortWidth);
+  std::string text;
+  text += PadTo(version_text, kNamesShortWidth) + "\n";
+  text += "Run-control file of the quarl command-line front end\n";
+  text += "Input data file: " + names.at_line(kInputLine).filename().string().substr(0, kNamesPathWidth - 17) + "\n";
+  text += "quarl run\n";
+  for (const fs::path& path : names.paths) text += path.string() + "\n";
+  return text;
+}
+
+}  // namespace quarl::app

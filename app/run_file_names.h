@@ -1,0 +1,113 @@
+#pragma once
+// The file set of one run as the front end lays it out, and the run-control file
+// Names.dat that hands it to the engine.
+//
+// Names.dat holds 27 lines: the version text (12 characters), three free text lines
+// (the last 12 characters wide), then the 23 file paths of lines 5 to 27. Every path
+// is absolute, so the engine finds the files whatever its working directory.
+//
+// Layout in the report folder DIR for an input file <folder>/<stem>.<ext>:
+//   DIR/Names.dat
+//   DIR/<stem>.echo .results .summary .plot .runtime .status .graphics .axial .curves
+//   DIR/<stem>.progress and DIR/<stem>.stop (shared with the engine while it runs)
+//   DIR/<scratch folder>/...   scratch and trace files, removed after the run
+//   <folder>/<stem>.mcl        moment-curvature listing, read by the engine if present
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quarl::app {
+
+inline constexpr int kNamesFileLineCount = 27;
+inline constexpr int kFirstPathLine = 5;
+inline constexpr int kPathLineCount = kNamesFileLineCount - kFirstPathLine + 1;  // 23
+inline constexpr std::size_t kNamesPathWidth = 256;  // lines 2, 3 and 5..27
+inline constexpr std::size_t kNamesShortWidth = 12;  // lines 1 and 4
+inline constexpr std::string_view kNamesFileName = "Names.dat";
+
+// Where a path of lines 5..27 lives.
+enum class RunFilePlace {
+  kInput,        // the input data file itself
+  kReport,       // DIR/<stem><suffix>
+  kScratch,      // <scratch folder>/<suffix>
+  kBesideInput,  // <input folder>/<stem><suffix>
+};
+
+struct RunFileRole {
+  int line;                 // line of Names.dat, 5..27
+  std::string_view role;    // how messages name the file
+  RunFilePlace place;
+  std::string_view suffix;  // extension (kReport, kBesideInput) or file name (kScratch)
+};
+
+// The 23 files of lines 5..27, in line order.
+inline constexpr std::array<RunFileRole, kPathLineCount> kRunFileRoles{{
+    {5, "input data file", RunFilePlace::kInput, ""},
+    {6, "echo file", RunFilePlace::kReport, ".echo"},
+    {7, "results file", RunFilePlace::kReport, ".results"},
+    {8, "summary file", RunFilePlace::kReport, ".summary"},
+    {9, "plot file", RunFilePlace::kReport, ".plot"},
+    {10, "runtime file", RunFilePlace::kReport, ".runtime"},
+    {11, "status file", RunFilePlace::kReport, ".status"},
+    {12, "graphics file", RunFilePlace::kReport, ".graphics"},
+    {13, "progress file", RunFilePlace::kReport, ".progress"},
+    {14, "axial curve file", RunFilePlace::kReport, ".axial"},
+    {15, "stiffness scratch file 1", RunFilePlace::kScratch, "stiffness-1.tmp"},
+    {16, "stiffness scratch file 2", RunFilePlace::kScratch, "stiffness-2.tmp"},
+    {17, "envelope scratch file", RunFilePlace::kScratch, "envelope.tmp"},
+    {18, "stop file", RunFilePlace::kReport, ".stop"},
+    {19, "equivalent stiffness file", RunFilePlace::kScratch, "equivalent-stiffness.tmp"},
+    {20, "stiffness trace file", RunFilePlace::kScratch, "stiffness-trace.txt"},
+    {21, "warning scratch file", RunFilePlace::kScratch, "warnings.tmp"},
+    {22, "iteration trace file", RunFilePlace::kScratch, "iteration-trace.txt"},
+    {23, "load-transfer detail file", RunFilePlace::kScratch, "load-transfer.txt"},
+    {24, "curve data file", RunFilePlace::kReport, ".curves"},
+    {25, "stiffness point file", RunFilePlace::kScratch, "stiffness-points.txt"},
+    {26, "summary scratch file", RunFilePlace::kScratch, "summary.tmp"},
+    {27, "moment-curvature listing file", RunFilePlace::kBesideInput, ".mcl"},
+}};
+
+// Names.dat lines of the files the front end itself reads or writes during a run.
+inline constexpr int kInputLine = 5;
+inline constexpr int kResultsLine = 7;
+inline constexpr int kSummaryLine = 8;
+inline constexpr int kRuntimeLine = 10;
+inline constexpr int kProgressLine = 13;
+inline constexpr int kStopLine = 18;
+
+struct RunFileNames {
+  std::filesystem::path run_dir;      // DIR, absolute
+  std::filesystem::path names_file;   // DIR/Names.dat
+  std::filesystem::path scratch_dir;  // private folder inside DIR
+  std::array<std::filesystem::path, kPathLineCount> paths;  // lines 5..27, absolute
+
+  const std::filesystem::path& at_line(int line) const { return paths.at(static_cast<std::size_t>(line - kFirstPathLine)); }
+};
+
+// Lays out the file set of a run of `input` with reports in `out_dir` (absent: the
+// folder of `input`). `scratch_tag` makes the scratch folder's name private to this
+// run (the process id); the folder is DIR/.quarl-scratch-<stem>-<tag>, with "-2",
+// "-3", ... appended while a folder of that name already exists. Reads the file system
+// (to resolve links and look for that folder) but writes nothing.
+RunFileNames PlanRunFiles(const std::filesystem::path& input, const std::optional<std::filesystem::path>& out_dir,
+                          std::string_view scratch_tag);
+
+// A reason why the paths cannot go into Names.dat: a path longer than 256 characters,
+// or one holding a line break or ending in a blank (the engine reads fixed-width,
+// blank-padded fields). Empty when every path fits.
+std::string FindNamesFileProblem(const RunFileNames& names);
+
+// A reason why the run would overwrite one of its own files: two roles (Names.dat
+// included) naming the same file, for example an input file called x.results or
+// Names.dat. Empty when every file is distinct.
+std::string FindNameCollision(const RunFileNames& names);
+
+// The text of Names.dat: 27 lines, each ended by a newline. Line 1 is `version_text`
+// blank-padded to 12 characters (it must not be longer).
+std::string FormatNamesFile(const RunFileNames& names, std::string_view version_text);
+
+}  // namespace quarl::app

@@ -1,0 +1,79 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quarl::app {
+namespace {
+
+struct ParseCase {
+  std::string name;
+  std::vector<std::string_view> args;
+  bool valid;
+  CommandAction action = CommandAction::kRun;
+  std::string input = {};
+  std::optional<std::string> out_dir = std::nullopt;
+  bool keep_scratch = false;
+};
+
+class CommandLineTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(CommandLineTest, ParsesTheWords) {
+  const ParseCase& c = GetParam();
+  const CommandLineParse parse = ParseCommandLine(c.args);
+  ASSERT_EQ(parse.command.has_value(), c.valid) << parse.error;
+  if (!c.valid) {
+    EXPECT_FALSE(parse.error.empty());
+    return;
+  }
+  EXPECT_EQ(parse.command->action, c.action);
+  if (c.action != CommandAction::kRun) return;
+  EXPECT_EQ(parse.command->input, std::filesystem::path(c.input));
+  ASSERT_EQ(parse.command->out_dir.has_value(), c.out_dir.has_value());
+  if (c.out_dir) {
+    EXPECT_EQ(*parse.command->out_dir, std::filesystem::path(*c.out_dir));
+  }
+  EXPECT_EQ(parse.command->keep_scratch, c.keep_scratch);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, CommandLineTest,
+    ::testing::Values(
+        ParseCase{"Help", {"--help"}, true, CommandAction::kHelp},
+        ParseCase{"ShortHelp", {"-h"}, true, CommandAction::kHelp},
+        ParseCase{"HelpAfterRun", {"run", "pile.dat", "--help"}, true, CommandAction::kHelp},
+        ParseCase{"Version", {"--version"}, true, CommandAction::kVersion},
+        ParseCase{"HelpBeatsVersion", {"--version", "--help"}, true, CommandAction::kHelp},
+        ParseCase{"Run", {"run", "pile.dat"}, true, CommandAction::kRun, "pile.dat"},
+        ParseCase{"RunOutKeep", {"run", "pile.dat", "--out", "reports", "--keep-scratch"}, true, CommandAction::kRun,
+                  "pile.dat", "reports", true},
+        ParseCase{"OptionsFirst", {"run", "--keep-scratch", "--out=reports", "a/pile.dat"}, true, CommandAction::kRun,
+                  "a/pile.dat", "reports", true},
+        ParseCase{"DashNameAfterEndOfOptions", {"run", "--", "--help"}, true, CommandAction::kRun, "--help"},
+        ParseCase{"Nothing", {}, false},
+        ParseCase{"UnknownCommand", {"analyse", "pile.dat"}, false},
+        ParseCase{"OptionInsteadOfCommand", {"--out", "x"}, false},
+        ParseCase{"MissingInput", {"run"}, false},
+        ParseCase{"TwoInputs", {"run", "a.dat", "b.dat"}, false},
+        ParseCase{"OutWithoutFolder", {"run", "a.dat", "--out"}, false},
+        ParseCase{"OutEqualsNothing", {"run", "a.dat", "--out="}, false},
+        ParseCase{"OutTwice", {"run", "a.dat", "--out", "x", "--out=y"}, false},
+        ParseCase{"UnknownOption", {"run", "a.dat", "--threads", "2"}, false},
+        ParseCase{"EmptyInput", {"run", ""}, false}),
+    [](const ::testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
+
+TEST(CommandLineTextTest, VersionLineNamesTheProgramAndVersion) {
+  EXPECT_EQ(VersionLine(), std::string("quarl ") + QUARL_VERSION_TEXT);
+}
+
+TEST(CommandLineTextTest, UsageStartsWithTheRunCommand) {
+  const std::string usage = UsageText();
+  EXPECT_TRUE(usage.starts_with("Usage: quarl run INPUT [--out DIR] [--keep-scratch]\n")) << usage;
+  EXPECT_TRUE(usage.ends_with("\n"));
+}
+
+}  // namespace
+}  // namespace quarl::app

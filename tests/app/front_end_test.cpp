@@ -1,0 +1,309 @@
+#include "app/front_end.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/progress_watcher.h"
+#include "app/run_file_names.h"
+#include "tests/app/app_test_folder.h"
+
+namespace quarl::app {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadText;
+using testing::TestFolder;
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+// What the stand-in engines saw during their call.
+struct EngineLog {
+  int calls = 0;
+  std::int32_t key = 0;
+  fs::path working_dir;
+  std::vector<std::string> names;  // the lines of ./Names.dat
+  std::string stop_file;           // the stop file's contents when the call started
+};
+EngineLog g_engine_log;
+
+// Reads ./Names.dat as the engine does: relative to the working directory of the call.
+void LogCall(std::int32_t key) {
+  ++g_engine_log.calls;
+  g_engine_log.key = key;
+  g_engine_log.working_dir = fs::current_path();
+  g_engine_log.names = SplitLines(ReadText("Names.dat"));
+  if (g_engine_log.names.size() >= 18) g_engine_log.stop_file = ReadText(g_engine_log.names[17]);
+}
+
+const std::string& NamesLine(int line) { return g_engine_log.names.at(static_cast<std::size_t>(line - 1)); }
+
+void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+const std::string kFinalTiming = "     Execution Time    :  250 ms\n     Number Processors :  1/ 2\n";
+
+// A run that completes: progress, a trace file in the scratch folder, a runtime file.
+std::int32_t CompletingEngine(std::int32_t key) {
+  LogCall(key);
+  WriteFile(NamesLine(kProgressLine), " - ANALYSIS STARTED\n");
+  WriteFile(NamesLine(22), "trace\n");
+  WriteFile(NamesLine(kRuntimeLine), " READING INPUT DATA\n     \n     ANALYSIS COMPLETED\n" + kFinalTiming);
+  return QUARL_STATUS_COMPLETED;
+}
+
+// Two progress lines, the first left long enough for several polls.
+std::int32_t ProgressEngine(std::int32_t key) {
+  LogCall(key);
+  WriteFile(NamesLine(kProgressLine), " - ANALYSIS STARTED\n");
+  std::this_thread::sleep_for(4 * ProgressWatcher::kPollInterval);
+  WriteFile(NamesLine(kProgressLine), " - ANALYSIS FOR LOAD CASE   1/  1 STARTED\n\n\n");
+  return QUARL_STATUS_COMPLETED;
+}
+
+// Ctrl-C while the engine runs; the engine then finds 1 in the stop file.
+std::int32_t InterruptedEngine(std::int32_t key) {
+  LogCall(key);
+  std::raise(SIGINT);
+  if (ReadText(NamesLine(kStopLine)) != "1\n") return 99;
+  WriteFile(NamesLine(kRuntimeLine), "     \n      *** ANALYSIS STOPPED BY USER ***\n" + kFinalTiming);
+  return QUARL_STATUS_STOPPED;
+}
+
+// Ends with a status and writes nothing.
+std::int32_t SilentEngine(std::int32_t key) {
+  LogCall(key);
+  return 7;
+}
+
+struct RunOutput {
+  int exit_code;
+  std::string out;
+  std::string err;
+};
+
+RunOutput RunWithEngine(std::vector<std::string> words, EngineEntry engine) {
+  g_engine_log = EngineLog{};
+  const std::vector<std::string_view> args(words.begin(), words.end());
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = RunFrontEnd(args, FrontEndStreams{out, err, /*err_is_terminal=*/false}, engine);
+  return {code, out.str(), err.str()};
+}
+
+std::vector<std::string> FolderEntries(const fs::path& dir) {
+  std::vector<std::string> entries;
+  for (const auto& entry : fs::directory_iterator(dir)) entries.push_back(entry.path().filename().string());
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+struct UsageCase {
+  std::string name;
+  std::vector<std::string> words;
+  int exit_code;
+  std::string out;         // exact stdout, or its first line when `out_prefix`
+  bool out_prefix;
+  std::string err_prefix;  // start of stderr ("" = stderr stays empty)
+};
+
+class FrontEndUsageTest : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(FrontEndUsageTest, AnswersWithoutCallingTheEngine) {
+  const UsageCase& c = GetParam();
+  const RunOutput run = RunWithEngine(c.words, &SilentEngine);
+  EXPECT_EQ(run.exit_code, c.exit_code);
+  if (c.out_prefix) {
+    EXPECT_TRUE(run.out.starts_with(c.out)) << run.out;
+  } else {
+    EXPECT_EQ(run.out, c.out);
+  }
+  if (c.err_prefix.empty()) {
+    EXPECT_EQ(run.err, "");
+  } else {
+    EXPECT_TRUE(run.err.starts_with(c.err_prefix)) << run.err;
+  }
+  EXPECT_EQ(g_engine_log.calls, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, FrontEndUsageTest,
+    ::testing::Values(
+        UsageCase{"Help", {"--help"}, 0, "Usage: quarl run INPUT", true, ""},
+        UsageCase{"Version", {"--version"}, 0, std::string("quarl ") + QUARL_VERSION_TEXT + "\n", false, ""},
+        UsageCase{"NoWords", {}, 2, "", false, "quarl: missing command"},
+        UsageCase{"UnknownCommand", {"solve", "x.dat"}, 2, "", false, "quarl: unknown command 'solve'"},
+        UsageCase{"MissingInputWord", {"run"}, 2, "", false, "quarl: missing input file\nTry 'quarl --help'"},
+        UsageCase{"UnknownOption", {"run", "x.dat", "--threads", "2"}, 2, "", false, "quarl: unknown option '--threads'"},
+        UsageCase{"InputNotFound", {"run", "/nonexistent-quarl-folder/case.dat"}, 2, "", false,
+                  "quarl: cannot find the input data file '/nonexistent-quarl-folder/case.dat'"}),
+    [](const ::testing::TestParamInfo<UsageCase>& info) { return info.param.name; });
+
+TEST(FrontEndTest, InputThatIsAnOutputNameIsRefusedBeforeAnythingIsWritten) {
+  TestFolder folder;
+  const fs::path input = folder.Write("case.results", "title\n");
+  const RunOutput run = RunWithEngine({"run", input.string()}, &CompletingEngine);
+  EXPECT_EQ(run.exit_code, kExitUsage);
+  EXPECT_NE(run.err.find("same file"), std::string::npos) << run.err;
+  EXPECT_EQ(g_engine_log.calls, 0);
+  EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"case.results"});
+  EXPECT_EQ(ReadText(input), "title\n");
+}
+
+TEST(FrontEndTest, PathTooLongForNamesDatIsRefusedBeforeAnythingIsWritten) {
+  TestFolder folder;
+  const fs::path input = folder.Write("case.dat", "title\n");
+  const fs::path out = folder.path() / std::string(240, 'd');  // one name, within the file system's 255
+  const RunOutput run = RunWithEngine({"run", input.string(), "--out", out.string()}, &CompletingEngine);
+  EXPECT_EQ(run.exit_code, kExitUsage);
+  EXPECT_NE(run.err.find("characters; Names.dat holds at most 256"), std::string::npos) << run.err;
+  EXPECT_EQ(g_engine_log.calls, 0);
+  EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"case.dat"});
+}
+
+TEST(FrontEndTest, OutFolderThatIsAFileIsRefused) {
+  TestFolder folder;
+  const fs::path input = folder.Write("case.dat", "title\n");
+  const fs::path out = folder.Write("reports", "not a folder\n");
+  const RunOutput run = RunWithEngine({"run", input.string(), "--out", out.string()}, &CompletingEngine);
+  EXPECT_EQ(run.exit_code, kExitUsage);
+  EXPECT_EQ(run.err, "quarl: the output folder '" + out.string() + "' is not a folder\n");
+  EXPECT_EQ(g_engine_log.calls, 0);
+}
+
+TEST(FrontEndTest, CompletedRunReportsTheMessageAndTheFiles) {
+  TestFolder folder;
+  const fs::path input = folder.Write("in/case.dat", "title\n");
+  const fs::path out = folder.path() / "reports" / "run1";
+  const fs::path cwd_before = fs::current_path();
+  const RunOutput run = RunWithEngine({"run", input.string(), "--out", out.string()}, &CompletingEngine);
+
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, "ANALYSIS COMPLETED\nResults file: " + (out / "case.results").string() +
+                         "\nSummary file: " + (out / "case.summary").string() + "\n");
+  EXPECT_EQ(fs::current_path(), cwd_before);
+  ASSERT_EQ(g_engine_log.calls, 1);
+  EXPECT_EQ(g_engine_log.key, QUARL_ENGINE_KEY);
+  EXPECT_EQ(g_engine_log.working_dir, out);
+  ASSERT_EQ(g_engine_log.names.size(), 27u);
+  EXPECT_EQ(NamesLine(5), input.string());
+  EXPECT_EQ(NamesLine(7), (out / "case.results").string());
+  EXPECT_EQ(NamesLine(27), (folder.path() / "in" / "case.mcl").string());
+}
+
+TEST(FrontEndTest, ScratchFolderIsRemovedAfterTheRun) {
+  TestFolder folder;
+  const fs::path input = folder.Write("case.dat", "title\n");
+  const RunOutput run = RunWithEngine({"run", input.string()}, &CompletingEngine);
+  ASSERT_EQ(run.exit_code, 0);
+  const fs::path trace = NamesLine(22);
+  EXPECT_TRUE(trace.parent_path().filename().string().starts_with(".quarl-scratch-case-")) << trace;
+  EXPECT_FALSE(fs::exists(trace.parent_path()));
+  EXPECT_EQ(FolderEntries(folder.path()),
+            (std::vector<std::string>{"Names.dat", "case.dat", "case.progress", "case.runtime", "case.stop"}));
+}
+
+TEST(FrontEndTest, KeepScratchLeavesTheScratchFiles) {
+  TestFolder folder;
+  const fs::path input = folder.Write("case.dat", "title\n");
+  const RunOutput run = RunWithEngine({"run", input.string(), "--keep-scratch"}, &CompletingEngine);
+  ASSERT_EQ(run.exit_code, 0);
+  EXPECT_EQ(ReadText(NamesLine(22)), "trace\n");
+}
+
+TEST(FrontEndTest, StaleStopRequestIsClearedBeforeTheCall) {
+  TestFolder folder;
+  const fs::path input = folder.Write("case.dat", "title\n");
+  folder.Write("case.stop", "1\n");
+  RunWithEngine({"run", input.string()}, &CompletingEngine);
+  EXPECT_EQ(g_engine_log.stop_file, "0\n");
+}
+
+TEST(FrontEndTest, ProgressIsShownAsPlainLinesOffTerminal) {
+  TestFolder folder;
+  const fs::path input = folder.Write("case.dat", "title\n");
+  folder.Write("case.progress", " - OLD TEXT OF AN EARLIER RUN\n");
+  const RunOutput run = RunWithEngine({"run", input.string()}, &ProgressEngine);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.err, "- ANALYSIS STARTED\n- ANALYSIS FOR LOAD CASE   1/  1 STARTED\n");
+}
+
+TEST(FrontEndTest, InterruptRequestsAStop) {
+  TestFolder folder;
+  const fs::path input = folder.Write("case.dat", "title\n");
+  const RunOutput run = RunWithEngine({"run", input.string()}, &InterruptedEngine);
+  EXPECT_EQ(run.exit_code, QUARL_STATUS_STOPPED);
+  EXPECT_TRUE(run.out.starts_with("*** ANALYSIS STOPPED BY USER ***\n")) << run.out;
+}
+
+TEST(FrontEndTest, EngineWithoutRuntimeReportGivesItsStatus) {
+  TestFolder folder;
+  const fs::path input = folder.Write("case.dat", "title\n");
+  folder.Write("case.runtime", "     \n     ANALYSIS COMPLETED\n" + kFinalTiming);  // from an earlier run
+  const RunOutput run = RunWithEngine({"run", input.string()}, &SilentEngine);
+  EXPECT_EQ(run.exit_code, 7);
+  EXPECT_EQ(run.out, "quarl: the engine ended with status 7\nResults file: " + (folder.path() / "case.results").string() +
+                         "\nSummary file: " + (folder.path() / "case.summary").string() +
+                         "\nRuntime file: " + (folder.path() / "case.runtime").string() + "\n");
+}
+
+// The installed program with the real engine. An empty input data file makes the run
+// end in the input reader, after the engine has opened its file set.
+struct ProgramRun {
+  int exit_code;
+  std::string out;
+};
+
+ProgramRun RunProgram(const std::string& arguments) {
+  const std::string command = std::string("'") + QUARL_BINARY_DIR + "/quarl' " + arguments + " 2>/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return {-1, {}};
+  std::string out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(FrontEndProgramTest, VersionOfTheInstalledProgram) {
+  const ProgramRun run = RunProgram("--version");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, std::string("quarl ") + QUARL_VERSION_TEXT + "\n");
+}
+
+TEST(FrontEndProgramTest, EngineRunRemovesTheScratchFolder) {
+  TestFolder folder;
+  const fs::path input = folder.Write("case.dat", "");
+  const ProgramRun run = RunProgram("run '" + input.string() + "'");
+  EXPECT_NE(run.exit_code, 0);
+  EXPECT_NE(run.exit_code, kExitUsage);
+  EXPECT_NE(run.out.find("* ERROR IN ANALYSIS *"), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::exists(folder.path() / "case.runtime"));
+  for (const std::string& entry : FolderEntries(folder.path())) EXPECT_FALSE(entry.starts_with(".quarl-scratch-")) << entry;
+}
+
+TEST(FrontEndProgramTest, EngineRunKeepsTheScratchFolderOnRequest) {
+  TestFolder folder;
+  const fs::path input = folder.Write("case.dat", "");
+  const ProgramRun run = RunProgram("run '" + input.string() + "' --out '" + (folder.path() / "out").string() + "' --keep-scratch");
+  EXPECT_NE(run.exit_code, 0);
+  const std::vector<std::string> names = SplitLines(ReadText(folder.path() / "out" / "Names.dat"));
+  ASSERT_EQ(names.size(), 27u);
+  EXPECT_TRUE(fs::exists(names[21])) << names[21];  // the iteration trace file, opened with the file set
+}
+
+}  // namespace
+}  // namespace quarl::app
