@@ -72,7 +72,7 @@ void EchoArrangementPlane(const ModelStore& store, ReportChannel& ch) {
     EndLine(ch);
   }
   ch.PutLine("");
-  constexpr std::array<int, 7> kWidths = {10, 12, 12, 12, 12, 12, 12};
+  constexpr std::array<int, 7> kWidths = {10, 12, 12, 12, 12, 14, 12};
   WriteColumns<7>(ch, 5, {"GROUP", "VERT,", "HOR,", "SLOPE,", "GROUND,", "SPRING,", "SPACING,"},
                   kWidths);
   const std::string len = UnitInParentheses(l.len_big2);
@@ -87,7 +87,7 @@ void EchoArrangementPlane(const ModelStore& store, ReportChannel& ch) {
     WriteNumber(ch, 12, 4, BigLengthForOutput(u, grp.y));
     WriteNumber(ch, 12, 4, grp.alpha);
     WriteNumber(ch, 12, 4, BigLengthForOutput(u, grp.ground));
-    WriteNumber(ch, 12, 4, grp.spring_z);
+    WriteNumber(ch, 14, 4, grp.spring_z);
     WriteNumber(ch, 12, 4, BigLengthForOutput(u, grp.spacing));
     EndLine(ch);
   }
