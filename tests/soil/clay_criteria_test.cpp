@@ -174,6 +174,15 @@ INSTANTIATE_TEST_SUITE_P(StiffClayFreeWater, ClayReaction,
 INSTANTIATE_TEST_SUITE_P(StiffClayNoFreeWater, ClayReaction,
                          ::testing::ValuesIn(StiffNoFreeWaterCases()), CaseName);
 
+// Matlock's closed form p = 0.5 pu (y/y50)^(1/3) at y = 0.1 in, worked by hand for
+// the layer above: pu = 351.6 lb/in, y50 = 0.3 in, 175.8 * (1/3)^(1/3) = 175.8 *
+// 0.6933613 = 121.8929 lb/in.
+TEST(SoftClayCriterion, TextbookValueAtOneTenthInch) {
+  ErrorCode status = error::kNone;
+  const CriterionResult r = CriterionReaction(SoftClay(60, false), 0.1, status);
+  ExpectRelNear(121.8929, r.p, kRoundedTol);
+}
+
 TEST(SoftClayCriterion, NpIsThreeAtTheGround) {
   ErrorCode status = error::kNone;
   const SoftClayCurve curve = PrepareSoftClay(SoftClay(0.0, false), status);
