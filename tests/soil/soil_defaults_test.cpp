@@ -32,8 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
     Classes, SoilDefaultsStrain,
     ::testing::Values(StrainCase{1, 2.0, 0.02, 0.011}, StrainCase{1, 5.0, 0.01, 0.011},
                       StrainCase{1, 10.0, 0.005, 0.007}, StrainCase{1, 20.0, 0.005, 0.005},
-                      // 27 < 8 x 3.472222 = 27.78 (soft 0.005), 27 >= 4 x 6.944445 (stiff 0.004).
-                      StrainCase{1, 27.0, 0.005, 0.004}, StrainCase{1, 28.0, 0.004, 0.004},
+                      // 27 lies below 8 x 3.472222 and below 4 x 6.944445 (both 27.78).
+                      StrainCase{1, 27.0, 0.005, 0.005}, StrainCase{1, 28.0, 0.004, 0.004},
                       StrainCase{2, 20.0, 0.02, 0.011}, StrainCase{2, 200.0, 0.004, 0.004}));
 
 TEST(SoilDefaults, GenericUnitsStrain) {
