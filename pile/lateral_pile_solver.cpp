@@ -200,7 +200,7 @@ LateralPileResult SolveLaterallyLoadedPile(const LateralPileInput& in, SoilSprin
   LateralPileResult result;
   if (status != error::kNone) return result;
   const int n = in.increments;
-  assert(n >= 1 && n <= kMaxPileIncrements);
+  assert(n >= 1 && n <= kMaxLateralIncrements);
   const double h = in.increment_length;
   const int tip = TipSlot(n);
   const int closing = ClosingSlot(n);
@@ -279,23 +279,28 @@ LateralPileResult SolveLaterallyLoadedPile(const LateralPileInput& in, SoilSprin
   return result;
 }
 
-void WriteNoClosureWarning(ReportChannel& channel, int max_iterations, int pile_group) {
+std::string_view FormatNoClosureWarning(int max_iterations, int pile_group, std::span<char> out) {
   constexpr std::string_view kLead = "\n\n     ** WARNING **  NO CLOSURE OF A LLP AFTER ";
   constexpr std::string_view kMiddle = "  ITERATIONS          PILE GROUP";
-  std::array<char, 128> text{};
+  constexpr std::size_t kLength = kLead.size() + 5 + kMiddle.size() + 5 + 1;
+  assert(out.size() >= kLength);
+  if (out.size() < kLength) return {};
   std::size_t len = 0;
   const auto append = [&](std::string_view s) {
-    std::copy(s.begin(), s.end(), text.begin() + static_cast<std::ptrdiff_t>(len));
+    std::copy(s.begin(), s.end(), out.begin() + static_cast<std::ptrdiff_t>(len));
     len += s.size();
   };
   append(kLead);
-  len += static_cast<std::size_t>(
-      FormatInteger(std::span<char>(text).subspan(len, 5), 5, max_iterations));
+  len += static_cast<std::size_t>(FormatInteger(out.subspan(len, 5), 5, max_iterations));
   append(kMiddle);
-  len += static_cast<std::size_t>(
-      FormatInteger(std::span<char>(text).subspan(len, 5), 5, pile_group));
+  len += static_cast<std::size_t>(FormatInteger(out.subspan(len, 5), 5, pile_group));
   append("\n");
-  channel.PutBlock(std::string_view(text.data(), len));
+  return std::string_view(out.data(), len);
+}
+
+void WriteNoClosureWarning(ReportChannel& channel, int max_iterations, int pile_group) {
+  std::array<char, 128> text{};
+  channel.PutBlock(FormatNoClosureWarning(max_iterations, pile_group, text));
 }
 
 }  // namespace quarl

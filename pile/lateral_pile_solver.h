@@ -57,7 +57,7 @@ struct LateralPlaneInput {
 };
 
 struct LateralPileInput {
-  std::int32_t increments = 0;    // N, 1 .. kMaxPileIncrements
+  std::int32_t increments = 0;    // N, 1 .. kMaxLateralIncrements
   double increment_length = 0.0;  // h
   LateralPlaneInput plane_y;
   LateralPlaneInput plane_z;
@@ -121,8 +121,13 @@ LateralPileResult SolveLaterallyLoadedPile(const LateralPileInput& input, SoilSp
 
 // The non-closure warning: two empty lines, then "     ** WARNING **  NO CLOSURE OF A
 // LLP AFTER ", MAXIT (5 columns), "  ITERATIONS", 10 blanks, "PILE GROUP" and the group
-// (5 columns). Written as one block, so warnings of piles solved on other threads do
-// not split it. The analysis writes it to the results file and then the runtime file.
+// (5 columns), each line ending in '\n'. Written into `out` (128 characters suffice);
+// returns the used part. No allocation. The analysis writes it to the results file and
+// then the runtime file, as one block.
+std::string_view FormatNoClosureWarning(int max_iterations, int pile_group, std::span<char> out);
+
+// Writes the non-closure warning to `channel` as one block, so warnings of piles solved
+// on other threads do not split it.
 void WriteNoClosureWarning(ReportChannel& channel, int max_iterations, int pile_group);
 
 }  // namespace quarl

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <array>
 #include <complex>
 #include <memory>
 #include <string>
@@ -283,6 +284,13 @@ TEST(LateralPileSolverTest, NoClosureWarningText) {
             "          PILE GROUP    7\n");
 }
 
+TEST(LateralPileSolverTest, NoClosureWarningFormattedIntoABuffer) {
+  std::array<char, 128> buffer{};
+  EXPECT_EQ(FormatNoClosureWarning(25, 2500, buffer),
+            "\n\n     ** WARNING **  NO CLOSURE OF A LLP AFTER    25  ITERATIONS"
+            "          PILE GROUP 2500\n");
+}
+
 TEST(LateralPileSolverTest, StatusSetOnEntryReturnsAtOnce) {
   LateralPileInput in = ElasticPile(10, kLength, kEi);
   in.plane_y.head = {kConnectionPinned, 1.0, 0.0, 0.0};
@@ -295,16 +303,16 @@ TEST(LateralPileSolverTest, StatusSetOnEntryReturnsAtOnce) {
 }
 
 TEST(LateralPileSolverTest, HundredIncrementsFillAllSlots) {
-  static_assert(kPileNodeSlots == 107);
-  LateralPileInput in = ElasticPile(kMaxPileIncrements, kLength, kEi);
+  static_assert(kLateralNodeSlots == 107);
+  LateralPileInput in = ElasticPile(kMaxLateralIncrements, kLength, kEi);
   in.plane_y.head = {kConnectionFixed, 1.0, 0.0, 0.0};
   ConstantSprings springs(kModulus);
   const SolveOutcome out = Solve(in, springs);
   ASSERT_EQ(out.result.pile_status, 0);
-  EXPECT_EQ(out.profile->y.deflection[ClosingSlot(kMaxPileIncrements)], 0.0);
+  EXPECT_EQ(out.profile->y.deflection[ClosingSlot(kMaxLateralIncrements)], 0.0);
   // Zero moment at the tip: the fictitious slot mirrors the curvature.
   const auto& y = out.profile->y.deflection;
-  const int tip = TipSlot(kMaxPileIncrements);
+  const int tip = TipSlot(kMaxLateralIncrements);
   EXPECT_NEAR(y[tip - 1] - 2.0 * y[tip] + y[tip + 1], 0.0, 1.0e-12);
   EXPECT_TRUE(std::isfinite(y[tip + 2]));
 }
