@@ -1,0 +1,404 @@
+#include "soil/soil_reactions.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstddef>
+#include <variant>
+
+#include "core/report_format.h"
+#include "soil/equivalent_depth.h"
+#include "soil/magnitude.h"
+#include "soil/section_properties.h"
+#include "soil/soil_profile_eval.h"
+
+namespace quarl {
+namespace {
+
+// Nodes closer than this to the ground surface (or above it) carry no soil.
+constexpr double kAtGround = 1.0e-6;
+
+bool UsesAverageStrength(int code) {
+  const int resolved = ResolvedCriterionCode(code);
+  return resolved == criterion::kStiffClayFreeWater ||
+         resolved == criterion::kStiffClayNoFreeWater ||
+         resolved == criterion::kStiffClayInitialK || resolved == criterion::kWeakRock;
+}
+
+// Average strength handed to the criterion: c_a of the stiff clays, q-bar = mean of
+// qu/2 for weak rock.
+double AverageStrengthScale(int code) {
+  return ResolvedCriterionCode(code) == criterion::kWeakRock ? 0.5 : 1.0;
+}
+
+// The p-y curve set a code 5 layer interpolates in: the group's own set when it names
+// one, else the first set.
+const UserPyCurveSet* LayerCurveSet(const ModelStore& store, const PileGroup& g) {
+  const auto& sets = store.user_curves.py_sets;
+  if (g.py_curve_set >= 1 && g.py_curve_set <= static_cast<int>(sets.size())) {
+    return &sets[static_cast<std::size_t>(g.py_curve_set - 1)];
+  }
+  return sets.empty() ? nullptr : &sets.front();
+}
+
+const ReductionFactorSet* FactorSetOf(const ModelStore& store, const PileGroup& g) {
+  if (store.control.depth_factor_option != 1 || g.rfl_set < 1) return nullptr;
+  const auto& sets = store.depth_factors.sets;
+  if (g.rfl_set > static_cast<int>(sets.size())) return nullptr;
+  return &sets[static_cast<std::size_t>(g.rfl_set - 1)];
+}
+
+// What stays the same for every node of one call.
+struct PileContext {
+  const ModelStore& store;
+  const PileGroup& group;
+  int group_number;
+  const PileSectionTable& sections;
+  const SoilReactionSettings& settings;
+  const WarningSink& sink;
+  double head_x;
+  double ground_x;
+  const UserPyCurveSet* layer_curves;
+  const ReductionFactorSet* factors;
+};
+
+// The soil values of the node at x for the criterion of `code`, except the average
+// strength and the equivalent depth, which depend on the node's place in its layer.
+CriterionInput GatherSoil(const PileContext& ctx, int code, double x, ErrorCode& status) {
+  const SoilProfile& profile = ctx.store.soil_profile;
+  CriterionInput in;
+  in.code = code;
+  in.units_system = ctx.store.control.units_system;
+  in.cyclic = ctx.settings.cyclic;
+  in.cycles = ctx.settings.cyclic ? ctx.settings.cycles : 1.0;
+  in.diameter = ctx.settings.cap_mode ? ctx.settings.cap_width
+                                      : DiameterAt(ctx.sections, ctx.head_x, x);
+  in.depth_below_ground = x - ctx.ground_x;
+  in.equivalent_depth = in.depth_below_ground;
+  in.node_x = x;
+  in.ground_slope = ctx.settings.ground_slope;
+  if (ResolvedCriterionCode(code) == criterion::kUserCurves) {
+    in.user_curves = ctx.layer_curves;
+    return in;
+  }
+  in.unit_weight = AverageUnitWeight(profile, x, ctx.sink, status);
+  in.strength = StrengthAt(profile, x, ctx.sink, status);
+  in.friction_angle = FrictionAngleAt(profile, x, ctx.sink, status);
+  in.subgrade_modulus = SubgradeModulusAt(profile, x);
+  in.rock_modulus = RockModulusAt(profile, x);
+  in.strain = StrainAt(profile, x);
+  in.j_factor = JFactorAt(profile, x);
+  return in;
+}
+
+void WriteUserCurvesShort(const WarningSink& sink, int group) {
+  std::array<char, 128> buffer{};
+  std::size_t used = 0;
+  auto add = [&](std::string_view text) {
+    for (char ch : text) {
+      if (used < buffer.size()) buffer[used++] = ch;
+    }
+  };
+  std::array<char, kMaxFieldWidth> field{};
+  const int n = FormatInteger(field, 5, group);
+  add("\n\n");
+  add(kUserCurvesShortText);
+  add(", PILE GROUP = ");
+  add(std::string_view(field.data(), static_cast<std::size_t>(n)));
+  add("\n");
+  sink.Write(std::string_view(buffer.data(), used));
+}
+
+bool UserCurvesShort(const PreparedCurve& curve) {
+  const auto* user = std::get_if<UserCurvesAtNode>(&curve);
+  return user != nullptr && user->status == kUserCurvesShortStatus;
+}
+
+// The framework around a criterion's curve at one node: steps 7 to 9.
+struct NodeResponse {
+  double modulus = 0.0;
+  double reaction = 0.0;
+  double movement_load = 0.0;
+};
+
+NodeResponse Respond(const PreparedCurve& curve, double y, double s, DepthFactors f,
+                     bool has_factors, const SoilReactionSettings& settings) {
+  const double pm = settings.p_multiplier;
+  const double ym = settings.y_multiplier;
+  const double u = std::fabs(y - s);
+  NodeResponse r;
+  double p;
+  if (u < kSmallDeflection) {
+    r.modulus = SmallDeflectionModulus(curve);
+    p = pm * r.modulus * u;
+  } else {
+    p = pm * EvaluateCriterion(curve, u).p;
+    r.modulus = p / (u * ym);
+    if (has_factors) {
+      r.modulus *= f.p / f.y;
+      p *= f.p;
+    }
+  }
+  r.reaction = y > s ? -p : p;
+  r.movement_load = r.modulus * s;
+  return r;
+}
+
+// A pile on an input p-y curve set: every node on the set, no soil profile.
+void ComputeUserCurveReactions(const PileContext& ctx, const PileNodeView& nodes,
+                               const SoilReactionArrays& arrays, bool has_movement,
+                               PileSoilState& state) {
+  const auto& sets = ctx.store.user_curves.py_sets;
+  const int set_number = ctx.group.py_curve_set;
+  if (set_number < 1 || set_number > static_cast<int>(sets.size())) {
+    WriteUserCurvesShort(ctx.sink, ctx.group_number);
+    state.user_curves_status = kUserCurvesShortStatus;
+    return;
+  }
+  const UserPyCurveSet& set = sets[static_cast<std::size_t>(set_number - 1)];
+  for (int i = 1; i <= nodes.tip_node(); ++i) {
+    const auto k = static_cast<std::size_t>(i - 1);
+    const double x = nodes.x(i);
+    const UserCurvesAtNode at = LocateUserPyCurves(set, x);
+    if (at.status == kUserCurvesShortStatus) {
+      WriteUserCurvesShort(ctx.sink, ctx.group_number);
+      state.user_curves_status = kUserCurvesShortStatus;
+      return;
+    }
+    const double s = has_movement ? Magnitude(arrays.movement_y[k], arrays.movement_z[k]) : 0.0;
+    const DepthFactors f = ctx.factors != nullptr ? DepthFactorsAt(*ctx.factors, x) : DepthFactors{};
+    const NodeResponse r =
+        Respond(PreparedCurve(at), arrays.deflection[k], s, f, ctx.factors != nullptr, ctx.settings);
+    arrays.modulus[k] = r.modulus;
+    arrays.reaction[k] = r.reaction;
+    arrays.movement_load[k] = r.movement_load;
+  }
+}
+
+// Pass 1 of an embedded cap: the pile-head node, with the cap's width, when the head
+// lies below the ground by no more than the cap thickness.
+void EvaluateCapNode(const PileContext& ctx, const PileNodeView& nodes,
+                     const SoilReactionArrays& arrays, PileSoilState& state, ErrorCode& status) {
+  const double x = nodes.x(1);
+  const double depth = x - ctx.ground_x;
+  if (depth < kAtGround || depth > ctx.settings.cap_thickness) return;
+  const SoilProfile& profile = ctx.store.soil_profile;
+  const int layer = LayerIndexAt(profile, x);
+  if (layer < 0) return;
+  const int code = profile.layer_criterion[static_cast<std::size_t>(layer)];
+  CriterionInput in = GatherSoil(ctx, code, x, status);
+  in.diameter = ctx.settings.cap_width;
+  in.average_strength = AverageStrength(profile, x, ctx.sink, status) * AverageStrengthScale(code);
+  if (status != error::kNone) return;
+  const PreparedCurve curve = PrepareCriterion(in, status);
+  if (status != error::kNone || UserCurvesShort(curve)) return;
+  const NodeResponse r = Respond(curve, arrays.deflection[0], 0.0, {}, false, ctx.settings);
+  state.cap_reaction = r.reaction;
+  state.cap_reaction_set = true;
+}
+
+}  // namespace
+
+DepthFactors DepthFactorsAt(const ReductionFactorSet& set, double x) {
+  const auto& points = set.points;
+  if (points.empty() || x < points.front().depth || x > points.back().depth) return {};
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const DepthFactorPoint& p = points[k];
+    if (x == p.depth) return {p.p_factor, p.y_factor};
+    if (k > 0 && x < p.depth) {
+      const DepthFactorPoint& q = points[k - 1];
+      const double t = (x - q.depth) / (p.depth - q.depth);
+      return {q.p_factor + t * (p.p_factor - q.p_factor), q.y_factor + t * (p.y_factor - q.y_factor)};
+    }
+  }
+  return {};
+}
+
+void ComputeSoilReactions(const ModelStore& store, int group, const PileNodeView& nodes,
+                          const SoilReactionSettings& settings, const SoilReactionArrays& arrays,
+                          PileSoilState& state, const WarningSink& sink, ErrorCode& status) {
+  if (status != error::kNone) return;
+  const int tip = nodes.tip_node();
+  const auto count = static_cast<std::size_t>(tip);
+  assert(arrays.deflection.size() >= count && arrays.modulus.size() >= count &&
+         arrays.reaction.size() >= count && arrays.movement_load.size() >= count);
+  const PileGroup& g = store.piles.group(group);
+  const double head_x = nodes.x(1);
+  const PileContext ctx{store,    g,          group,  SectionTableOfGroup(store, group),
+                        settings, sink,       head_x, head_x + g.ground,
+                        LayerCurveSet(store, g), FactorSetOf(store, g)};
+  state.ground_x = ctx.ground_x;
+  state.user_curves_status = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    arrays.modulus[k] = 0.0;
+    arrays.reaction[k] = 0.0;
+    arrays.movement_load[k] = 0.0;
+  }
+  const bool printing = settings.analysis_mode == kPrintingMode;
+  const bool has_movement = !printing && arrays.movement_y.size() >= count &&
+                            arrays.movement_z.size() >= count;
+
+  if (nodes.on_user_curves) {
+    ComputeUserCurveReactions(ctx, nodes, arrays, has_movement, state);
+    state.ground_depth = ctx.ground_x - head_x;
+    return;
+  }
+
+  const SoilProfile& profile = store.soil_profile;
+  const int layers = std::min(profile.layer_count(), static_cast<int>(nodes.layer_first_node.size()));
+  if (!printing) state.cap_reaction_set = false;
+  if (!printing && store.control.cap_passive_option >= 1 && settings.cap_width > 0.0) {
+    EvaluateCapNode(ctx, nodes, arrays, state, status);
+    if (status != error::kNone) return;
+  }
+
+  state.cumulative_resistance[0] = 0.0;
+  bool soil_above = false;  // a layer above has carried nodes below the ground
+  for (int j = 1; j <= layers; ++j) {
+    const auto jj = static_cast<std::size_t>(j - 1);
+    const int first = nodes.layer_first_node[jj];
+    const int last = std::min(nodes.layer_last_node[jj], tip);
+    const double f_top = state.cumulative_resistance[jj];
+    double f = f_top;
+    const int code = profile.layer_criterion[jj];
+    const double top_x = profile.layer_top[jj];
+    const bool uses_average = UsesAverageStrength(code);
+    const double average_scale = AverageStrengthScale(code);
+
+    bool at_first = true;
+    double first_x = 0.0;
+    double previous_x = 0.0;
+    double previous_c = 0.0;
+    double strength_area = 0.0;
+    double equivalent_top = 0.0;
+    bool true_depths = j == 1 || !soil_above;
+
+    for (int i = std::max(first, 1); first >= 1 && i <= last; ++i) {
+      const auto k = static_cast<std::size_t>(i - 1);
+      const double x = nodes.x(i);
+      const double depth = x - ctx.ground_x;
+      if (depth < kAtGround) continue;
+
+      CriterionInput in = GatherSoil(ctx, code, x, status);
+      if (uses_average) {
+        double average;
+        if (printing) {
+          average = 0.5 * (StrengthAt(profile, top_x, sink, status) + in.strength);
+        } else if (j == 1) {
+          average = AverageStrength(profile, x, sink, status);
+        } else if (at_first) {
+          average = in.strength;
+          first_x = x;
+        } else {
+          strength_area += 0.5 * (previous_c + in.strength) * (x - previous_x);
+          average = strength_area / (x - first_x);
+        }
+        previous_x = x;
+        previous_c = in.strength;
+        in.average_strength = average * average_scale;
+      }
+      if (status != error::kNone) return;
+
+      if (at_first && !true_depths) {
+        const double true_top = top_x - ctx.ground_x;
+        if (printing) {
+          equivalent_top = state.layer_equivalent_depth[jj];
+        } else {
+          const int code_above = profile.layer_criterion[jj - 1];
+          if (code_above == code || OnDeepBranch(in, depth)) {
+            equivalent_top = true_top;
+          } else {
+            equivalent_top = EquivalentDepth(in, f_top, true_top, status);
+            if (status != error::kNone) return;
+          }
+          state.layer_equivalent_depth[jj] = equivalent_top;
+        }
+      } else if (at_first && !printing) {
+        state.layer_equivalent_depth[jj] = top_x - ctx.ground_x;
+      }
+      in.equivalent_depth = true_depths ? depth : std::max(equivalent_top + (x - top_x), 0.0);
+
+      const PreparedCurve curve = PrepareCriterion(in, status);
+      if (status != error::kNone) return;
+      if (UserCurvesShort(curve)) {
+        WriteUserCurvesShort(sink, group);
+        state.user_curves_status = kUserCurvesShortStatus;
+        return;
+      }
+
+      if (!printing) {
+        const double pu = CumulativeResistance(curve);
+        if (j == 1 && at_first && g.ground <= 0.0) f += 0.5 * pu * std::fabs(g.ground);
+        if (i < tip) f += pu * (nodes.x(i + 1) - x);
+      }
+      at_first = false;
+
+      const double s = has_movement ? Magnitude(arrays.movement_y[k], arrays.movement_z[k]) : 0.0;
+      const DepthFactors factors =
+          ctx.factors != nullptr ? DepthFactorsAt(*ctx.factors, x) : DepthFactors{};
+      const NodeResponse r =
+          Respond(curve, arrays.deflection[k], s, factors, ctx.factors != nullptr, settings);
+      arrays.modulus[k] = r.modulus;
+      arrays.reaction[k] = r.reaction;
+      arrays.movement_load[k] = r.movement_load;
+    }
+    if (!at_first) soil_above = true;
+    if (!printing) state.cumulative_resistance[jj + 1] = f;
+  }
+
+  for (int i = 1; i <= tip; ++i) {
+    if (nodes.x(i) < ctx.ground_x) arrays.modulus[static_cast<std::size_t>(i - 1)] = 0.0;
+  }
+  state.ground_depth = ctx.ground_x - head_x;
+}
+
+PrintedNodeCurve PreparePrintedCurve(const ModelStore& store, int group, double x,
+                                     const SoilReactionSettings& settings,
+                                     const PileSoilState& state, const WarningSink& sink,
+                                     ErrorCode& status) {
+  PrintedNodeCurve out;
+  if (status != error::kNone) return out;
+  const PileGroup& g = store.piles.group(group);
+  const PileContext ctx{store,    g,    group, SectionTableOfGroup(store, group),
+                        settings, sink, g.x,   g.x + g.ground,
+                        LayerCurveSet(store, g), FactorSetOf(store, g)};
+  const SoilProfile& profile = store.soil_profile;
+  const int layer = LayerIndexAt(profile, x);
+  const double depth = x - ctx.ground_x;
+  if (layer < 0 || depth < kAtGround) return out;
+  const auto jj = static_cast<std::size_t>(layer);
+  const int code = profile.layer_criterion[jj];
+  const double top_x = profile.layer_top[jj];
+  CriterionInput in = GatherSoil(ctx, code, x, status);
+  if (UsesAverageStrength(code)) {
+    const double c_top = StrengthAt(profile, top_x, sink, status);
+    in.average_strength = 0.5 * (c_top + in.strength) * AverageStrengthScale(code);
+  }
+  if (status != error::kNone) return out;
+  const bool first_layer = layer == 0 || top_x <= ctx.ground_x;
+  in.equivalent_depth =
+      first_layer ? depth : std::max(state.layer_equivalent_depth[jj] + (x - top_x), 0.0);
+  out.curve = PrepareCriterion(in, status);
+  if (status != error::kNone) return out;
+  out.valid = true;
+  out.layer = layer + 1;
+  out.input = in;
+  if (ctx.factors != nullptr) {
+    const DepthFactors f = DepthFactorsAt(*ctx.factors, x);
+    out.p_factor = f.p;
+    out.y_factor = f.y;
+  }
+  return out;
+}
+
+PrintedPoint EvaluatePrintedPoint(const PrintedNodeCurve& node, double y,
+                                  const SoilReactionSettings& settings, const WarningSink& sink) {
+  const CriterionResult r = EvaluateCriterion(node.curve, y);
+  if (y > 0.0 && y < kSmallDeflection) {
+    std::array<char, 256> buffer{};
+    sink.Write(FormatSmallDeflectionWarning(SmallDeflectionModulus(node.curve), buffer));
+  }
+  return {y * settings.y_multiplier, settings.p_multiplier * r.p * node.p_factor};
+}
+
+}  // namespace quarl
