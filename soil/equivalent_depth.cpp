@@ -73,10 +73,8 @@ double Stepwise(const CriterionInput& lower, double f, double true_depth, ErrorC
   }
   const double step = reference / steps;
   double integral = 0.0;
-  double previous_pu = UltimateAt(lower, 0.0, status);
-  double pu = previous_pu;
+  double pu = 0.0;
   for (int l = 1; l <= steps; ++l) {
-    previous_pu = pu;
     pu = UltimateAt(lower, l * step, status);
     if (status != error::kNone) return true_depth;
     const double increment = step * pu;
@@ -85,12 +83,12 @@ double Stepwise(const CriterionInput& lower, double f, double true_depth, ErrorC
   }
   const double rest = f - integral;
   if (free_water) return pu > 0.0 ? reference + rest / pu : true_depth;
-  // Beyond the reference depth pu continues along its last step: pu + s t, integral
-  // pu t + s t^2 / 2 = rest.
-  const double slope = (pu - previous_pu) / step;
-  if (std::fabs(slope) < 1.0e-12 * std::max(pu, 1.0e-300)) {
-    return pu > 0.0 ? reference + rest / pu : true_depth;
-  }
+  // Beyond the reference depth pu lies on its deep branch, which grows linearly with
+  // depth: pu + s t with s through pu at the reference depth and at twice it; the
+  // integral pu t + s t^2 / 2 = rest.
+  const double slope = (UltimateAt(lower, 2.0 * reference, status) - pu) / reference;
+  if (status != error::kNone) return true_depth;
+  if (std::fabs(slope) <= 1.0e-12 * pu) return pu > 0.0 ? reference + rest / pu : true_depth;
   const double disc = pu * pu + 2.0 * slope * rest;
   if (disc < 0.0) return true_depth;
   return reference + (std::sqrt(disc) - pu) / slope;

@@ -1,0 +1,331 @@
+// Soil reactions along a pile and the equivalent depth of lower layers. Expected values
+// are worked out by hand from the Matlock soft clay equations, the closed forms of the
+// equivalent depth and the multiplier rules.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "pile/pile_nodes.h"
+#include "soil/equivalent_depth.h"
+#include "soil/py_criterion.h"
+#include "soil/soil_reactions.h"
+
+namespace quarl {
+namespace {
+
+// Closed forms evaluated in double precision on both sides.
+constexpr double kRelTol = 1.0e-10;
+
+void ExpectRel(double expected, double actual, double tol = kRelTol) {
+  EXPECT_NEAR(actual, expected, tol * std::max(1.0, std::fabs(expected)));
+}
+
+struct LayerSpec {
+  int code;
+  double top;
+  double bottom;
+  double unit_weight;
+  double strength;
+  double friction_degrees;
+  double strain;
+};
+
+// One pile (group 1): head at X = 0, 10 increments of 10 in, width b = 10 in, English
+// units, in the given layers.
+ModelStore PileIn(const std::vector<LayerSpec>& layers, double ground = 0.0) {
+  ModelStore store;
+  store.control.units_system = 1;
+  PileProperty property;
+  property.increments = 10;
+  property.length = 100.0;
+  store.pile_properties.properties.push_back(property);
+  PileGroup g;
+  g.pile_property = 1;
+  g.ground = ground;
+  store.piles.groups.push_back(g);
+  store.piles.group_count = 1;
+  PileSectionTable table;
+  SectionPropertyEntry s;
+  s.from = 0.0;
+  s.to = 100.0;
+  s.top.diameter = s.bottom.diameter = 10.0;
+  SectionPropertyEntry sentinel = s;
+  sentinel.from = sentinel.to = 120.0;
+  table.entries = {s, sentinel};
+  table.pile_length = 100.0;
+  store.section_properties.properties.push_back(table);
+  SoilProfile& p = store.soil_profile;
+  for (const LayerSpec& l : layers) {
+    p.layer_top.push_back(l.top);
+    p.layer_bottom.push_back(l.bottom);
+    p.layer_criterion.push_back(l.code);
+    for (double x : {l.top, l.bottom}) {
+      p.x.push_back(x);
+      p.unit_weight_x.push_back(x);
+      p.unit_weight.push_back(l.unit_weight);
+      p.strength.push_back(l.strength);
+      p.friction_angle.push_back(l.friction_degrees * std::numbers::pi / 180.0);
+      p.subgrade_modulus.push_back(0.0);
+      p.rock_modulus.push_back(0.0);
+      p.strain.push_back(l.strain);
+      p.j_factor.push_back(0.0);
+      p.side_friction.push_back(0.0);
+      p.tip_resistance.push_back(0.0);
+    }
+  }
+  return store;
+}
+
+constexpr LayerSpec kSoftClay{1, 0.0, 300.0, 0.04, 10.0, 0.0, 0.01};
+
+struct PileRun {
+  PileNodes nodes;
+  std::array<double, kPileNodeSlots> y{};
+  std::array<double, kPileNodeSlots> sy{};
+  std::array<double, kPileNodeSlots> sz{};
+  std::array<double, kPileNodeSlots> es{};
+  std::array<double, kPileNodeSlots> p{};
+  std::array<double, kPileNodeSlots> load{};
+  PileSoilState state;
+  ErrorCode status = error::kNone;
+
+  void Compute(const ModelStore& store, const SoilReactionSettings& settings,
+               bool movement = false) {
+    NODE(store, 1, nodes, WarningSink{}, status);
+    ASSERT_EQ(status, error::kNone);
+    SoilReactionArrays arrays{y, {}, {}, es, p, load};
+    if (movement) {
+      arrays.movement_y = sy;
+      arrays.movement_z = sz;
+    }
+    ComputeSoilReactions(store, 1, nodes.view(), settings, arrays, state, WarningSink{}, status);
+  }
+};
+
+// Soft clay at X = 50 (node 6), b = 10, c = 10, gamma' = 0.04, e50 = 0.01:
+// Np = 3 + 0.04 * 50 / 10 + 0.5 * 50 / 10 = 5.7, pu = 570, y50 = 0.25.
+constexpr double kPu50 = 570.0;
+constexpr double kY50 = 0.25;
+
+TEST(SoilReactionsTest, SoftClayAtY50AndSmallDeflectionModulus) {
+  const ModelStore store = PileIn({kSoftClay});
+  PileRun run;
+  run.y[5] = kY50;
+  run.Compute(store, SoilReactionSettings{});
+  ASSERT_EQ(run.status, error::kNone);
+  ExpectRel(-0.5 * kPu50, run.p[5]);  // p = 0.5 pu, opposing y > 0
+  ExpectRel(0.5 * kPu50 / kY50, run.es[5]);
+  // Node 2 (X = 10) with u = 0: Es0 = 0.5 (pu / y50) (y50 / 1e-14)^(2/3), p = 0.
+  const double pu10 = (3.0 + 0.04 * 10.0 / 10.0 + 0.5 * 10.0 / 10.0) * 10.0 * 10.0;
+  ExpectRel(0.5 * pu10 / kY50 * std::pow(kY50 / 1.0e-14, 2.0 / 3.0), run.es[1]);
+  EXPECT_EQ(run.p[1], 0.0);
+  EXPECT_EQ(run.es[0], 0.0);  // the head at the ground surface carries no soil
+}
+
+TEST(SoilReactionsTest, MultipliersAndReductionFactors) {
+  ModelStore store = PileIn({kSoftClay});
+  store.control.depth_factor_option = 1;
+  store.piles.groups[0].rfl_set = 1;
+  ReductionFactorSet set;
+  set.points = {{0.0, 1.0, 1.0}, {100.0, 0.0, 3.0}};  // at X = 50: fp = 0.5, fy = 2
+  store.depth_factors.sets.push_back(set);
+  PileRun run;
+  run.y[5] = kY50;
+  SoilReactionSettings settings;
+  settings.p_multiplier = 0.8;
+  settings.y_multiplier = 1.25;
+  run.Compute(store, settings);
+  ASSERT_EQ(run.status, error::kNone);
+  // p = pm 0.5 pu fp = 0.8 * 285 * 0.5; Es = pm 285 / (u ym) * fp / fy.
+  ExpectRel(-0.8 * 285.0 * 0.5, run.p[5]);
+  ExpectRel(0.8 * 285.0 / (kY50 * 1.25) * 0.25, run.es[5]);
+}
+
+TEST(SoilReactionsTest, DepthFactorLookup) {
+  ReductionFactorSet set;
+  set.points = {{10.0, 0.5, 2.0}};
+  EXPECT_EQ(DepthFactorsAt(set, 10.0).p, 0.5);  // a one-point set at its depth
+  EXPECT_EQ(DepthFactorsAt(set, 10.0).y, 2.0);
+  EXPECT_EQ(DepthFactorsAt(set, 11.0).p, 1.0);  // outside its range
+}
+
+TEST(SoilReactionsTest, HeadAboveGroundGetsNoSoil) {
+  const ModelStore store = PileIn({kSoftClay}, 20.0);
+  PileRun run;
+  run.Compute(store, SoilReactionSettings{});
+  ASSERT_EQ(run.status, error::kNone);
+  EXPECT_EQ(run.es[0], 0.0);
+  EXPECT_EQ(run.es[1], 0.0);
+  EXPECT_EQ(run.es[2], 0.0);  // at the ground surface itself
+  EXPECT_GT(run.es[3], 0.0);
+  EXPECT_EQ(run.state.ground_depth, 20.0);
+  EXPECT_EQ(run.state.ground_x, 20.0);
+}
+
+TEST(SoilReactionsTest, SoilMovementLargerThanDeflectionReversesTheReaction) {
+  const ModelStore store = PileIn({kSoftClay});
+  PileRun run;
+  run.y[5] = 0.1;
+  run.sy[5] = 0.3;
+  run.sz[5] = 0.4;  // s = 0.5, u = |0.1 - 0.5| = 0.4
+  run.Compute(store, SoilReactionSettings{}, true);
+  ASSERT_EQ(run.status, error::kNone);
+  const double p = 0.5 * kPu50 * std::cbrt(0.4 / kY50);
+  ExpectRel(p, run.p[5]);  // y < s: positive
+  ExpectRel(p / 0.4, run.es[5]);
+  ExpectRel(p / 0.4 * 0.5, run.load[5]);
+}
+
+TEST(SoilReactionsEquivalentDepthTest, TwoSoftClayLayersUseTheTrueDepth) {
+  const ModelStore store =
+      PileIn({{1, 0.0, 30.0, 0.04, 10.0, 0.0, 0.01}, {1, 30.0, 300.0, 0.04, 5.0, 0.0, 0.01}});
+  PileRun run;
+  run.y[5] = 0.25;  // y50 = 2.5 * 0.01 * 10
+  run.Compute(store, SoilReactionSettings{});
+  ASSERT_EQ(run.status, error::kNone);
+  EXPECT_EQ(run.state.layer_equivalent_depth[1], 30.0);
+  // X = 50, c = 5: Np = 3 + 0.04 * 50 / 5 + 0.5 * 50 / 10 = 5.9, pu = 5.9 * 5 * 10.
+  ExpectRel(-0.5 * 5.9 * 50.0, run.p[5]);
+}
+
+TEST(SoilReactionsEquivalentDepthTest, SoftClayUnderWeakerSand) {
+  const ModelStore store =
+      PileIn({{4, 0.0, 30.0, 0.03, 0.0, 30.0, 0.0}, {1, 30.0, 300.0, 0.03, 5.0, 0.0, 0.01}});
+  PileRun run;
+  run.Compute(store, SoilReactionSettings{});
+  ASSERT_EQ(run.status, error::kNone);
+  const double f = run.state.cumulative_resistance[1];
+  const double h = run.state.layer_equivalent_depth[1];
+  // The clay alone down to its true depth 30: 3cb z + (gamma' b + 0.5 c) z^2 / 2
+  // = 150 * 30 + 1.4 * 900 = 5760; the sand above offers less.
+  EXPECT_GT(f, 0.0);
+  EXPECT_LT(f, 5760.0);
+  EXPECT_GT(h, 0.0);
+  EXPECT_LT(h, 30.0);
+  // The integral of the clay's pu over 0..h is F: 150 h + 1.4 h^2 = F.
+  ExpectRel(f, 150.0 * h + 1.4 * h * h);
+  // Nodes below the layer top continue from the equivalent depth.
+  ErrorCode status = error::kNone;
+  const PrintedNodeCurve node =
+      PreparePrintedCurve(store, 1, 50.0, SoilReactionSettings{}, run.state, WarningSink{}, status);
+  ASSERT_TRUE(node.valid);
+  ExpectRel(h + 20.0, node.input.equivalent_depth);
+  EXPECT_EQ(node.layer, 2);
+}
+
+// Closed forms of the equivalent depth, lower layer b = 10.
+struct ClosedFormCase {
+  const char* name;
+  int code;
+  bool cyclic;
+  double unit_weight;
+  double strength;
+  double average_strength;
+  double f;
+  double expected;
+};
+
+class EquivalentDepthClosedFormTest : public ::testing::TestWithParam<ClosedFormCase> {};
+
+TEST_P(EquivalentDepthClosedFormTest, MatchesTheHandValue) {
+  const ClosedFormCase& c = GetParam();
+  CriterionInput in;
+  in.code = c.code;
+  in.cyclic = c.cyclic;
+  in.diameter = 10.0;
+  in.unit_weight = c.unit_weight;
+  in.strength = c.strength;
+  in.average_strength = c.average_strength;
+  ErrorCode status = error::kNone;
+  ExpectRel(c.expected, EquivalentDepth(in, c.f, 99.0, status));
+  EXPECT_EQ(status, error::kNone);
+}
+
+// Soft clay c = 5, gamma' = 0.03: A = 0.5 (0.3 + 2.5) = 1.4, B = 150,
+// Xr = 300 / 2.8, integral to Xr = 150 Xr + 1.4 Xr^2, deep pu = 450.
+const double kXr = 300.0 / 2.8;
+const double kSoftShallow = 150.0 * kXr + 1.4 * kXr * kXr;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EquivalentDepthClosedFormTest,
+    ::testing::Values(
+        ClosedFormCase{"soft_clay_shallow", 1, false, 0.03, 5.0, 0.0, 3000.0,
+                       (std::sqrt(150.0 * 150.0 + 4.0 * 1.4 * 3000.0) - 150.0) / 2.8},
+        ClosedFormCase{"soft_clay_deep", 1, false, 0.03, 5.0, 0.0, 40000.0,
+                       kXr + (40000.0 - kSoftShallow) / 450.0},
+        // Cyclic: pu x 0.72, so 0.72 (150 h + 1.4 h^2) = F.
+        ClosedFormCase{"soft_clay_cyclic", 1, true, 0.03, 5.0, 0.0, 3000.0,
+                       (std::sqrt(108.0 * 108.0 + 4.0 * 1.008 * 3000.0) - 108.0) / 2.016},
+        // Stiff clay without free water c = ca = 20, gamma' = 0.04: B = 600,
+        // A = 0.5 (0.4 + 10) = 5.2.
+        ClosedFormCase{"stiff_clay_no_free_water", 3, false, 0.04, 20.0, 20.0, 10000.0,
+                       (std::sqrt(600.0 * 600.0 + 4.0 * 5.2 * 10000.0) - 600.0) / 10.4},
+        // Weak rock qu = 1000 (q-bar 500), RQD 0: M = 1000, 9.3 M b^2 = 930000.
+        ClosedFormCase{"weak_rock_shallow", 9, false, 0.0, 1000.0, 500.0, 100000.0,
+                       (std::sqrt(1.0e8 + 2.8 * 1000.0 * 100000.0) - 10000.0) / 1400.0},
+        ClosedFormCase{"weak_rock_deep", 9, false, 0.0, 1000.0, 500.0, 1000000.0,
+                       30.0 + (1000000.0 - 930000.0) / 52000.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Stepwise forms: the integral of the criterion's pu over 0..h equals F within one step.
+struct StepwiseCase {
+  const char* name;
+  int code;
+  double f;
+  bool beyond_reference;  // h lies below the reference depth of the steps
+};
+
+class EquivalentDepthStepwiseTest : public ::testing::TestWithParam<StepwiseCase> {};
+
+TEST_P(EquivalentDepthStepwiseTest, IntegralOfPuEqualsF) {
+  const StepwiseCase& c = GetParam();
+  CriterionInput in;
+  in.code = c.code;
+  in.diameter = 10.0;
+  in.unit_weight = 0.03;
+  in.strength = c.code == 2 ? 10.0 : 0.0;
+  in.average_strength = in.strength;
+  in.friction_angle = 30.0 * std::numbers::pi / 180.0;
+  in.strain = 0.005;
+  ErrorCode status = error::kNone;
+  const double h = EquivalentDepth(in, c.f, -1.0, status);
+  ASSERT_EQ(status, error::kNone);
+  ASSERT_GT(h, 0.0);
+  EXPECT_EQ(h > TransitionDepth(in), c.beyond_reference) << "h = " << h;
+  auto pu = [&](double z) {
+    CriterionInput at = in;
+    at.depth_below_ground = z;
+    at.equivalent_depth = z;
+    ErrorCode s = error::kNone;
+    return CumulativeResistance(PrepareCriterion(at, s));
+  };
+  // Fine trapezoid quadrature, independent of the steps of the search.
+  constexpr int kFine = 20000;
+  double integral = 0.0;
+  for (int i = 0; i < kFine; ++i) {
+    const double z0 = h * i / kFine;
+    const double z1 = h * (i + 1) / kFine;
+    integral += 0.5 * (pu(z0) + pu(z1)) * (z1 - z0);
+  }
+  // The search takes 40 (code 2) or 50 equal steps of the reference depth and sums pu
+  // at the bottom of each step, so it may differ from the integral by one step's share.
+  const double step = TransitionDepth(in) / (c.code == 2 ? 40.0 : 50.0);
+  const double one_step = pu(h + step) * step;
+  EXPECT_NEAR(integral, c.f, one_step) << "h = " << h;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EquivalentDepthStepwiseTest,
+                         ::testing::Values(StepwiseCase{"sand_shallow", 4, 500.0, false},
+                                           StepwiseCase{"sand_deep", 4, 200000.0, true},
+                                           StepwiseCase{"api_sand", 8, 2000.0, false},
+                                           StepwiseCase{"stiff_clay_free_water", 2, 1000.0, false},
+                                           StepwiseCase{"stiff_clay_free_water_deep", 2,
+                                                        5000.0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quarl
