@@ -9,9 +9,9 @@ namespace {
 constexpr std::string_view kBlanks = " \t\r";
 constexpr std::string_view kExecutionTime = "Execution Time";
 constexpr std::string_view kSerialProcessing = "Serial processing";
-// The longest message of a status has three lines ("* ERROR IN ANALYSIS *" and two
-// lines of explanation).
-constexpr std::size_t kMaxMessageLines = 3;
+// The longest message of a status has four lines ("* ERROR IN ANALYSIS *" and up to three
+// lines of explanation); a few more are allowed for safety.
+constexpr std::size_t kMaxMessageLines = 8;
 
 std::string_view Trimmed(std::string_view line) {
   const std::size_t first = line.find_first_not_of(kBlanks);

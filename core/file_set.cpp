@@ -59,6 +59,7 @@ RunNames ReadNamesFile(const std::filesystem::path& names_path, std::string& mes
 
 bool FileSet::OpenOutput(FileRole role, bool buffered, ErrorCode& status) {
   if (status != 0) return false;
+  if (channel(role).in_memory()) return true;  // a run held in memory keeps its channels
   const auto& path = names.of(role);
   if (!path.empty() && channel(role).OpenFile(path, buffered)) return true;
   status = error::kOutputFileCreate;

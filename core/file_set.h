@@ -78,7 +78,8 @@ class FileSet {
 
   // Opens the output file of a role for writing (truncating). On failure sets
   // status to error::kOutputFileCreate and writes a message naming the file to
-  // the runtime file when that is open. Returns false on failure.
+  // the runtime file when that is open. Returns false on failure. A channel held in
+  // memory (OpenAllInMemory) stays as it is.
   bool OpenOutput(FileRole role, bool buffered, ErrorCode& status);
   // Opens every channel in memory (tests that run report code without disk files).
   void OpenAllInMemory();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "core/current_control.h"
 #include "core/units.h"
 
 #include <string>
@@ -23,6 +24,7 @@
 // Pile and soil records (sections 6 to 10 of the input data file) and their derived tables.
 #include "core/cross_section.h"
 #include "core/depth_factors.h"
+#include "core/generated_head_curves.h"
 #include "core/moment_curvature.h"
 #include "core/pile_group.h"
 #include "core/pile_property.h"
@@ -100,6 +102,9 @@ struct ModelStore {
   SoilMovementProfile soil_movement;
   SoilProfile soil_profile;
   SectionPropertyTables section_properties;
+  GeneratedHeadCurves generated_curves;  // load-settlement and torque-rotation curves of the soil
+
+  CurrentControl current;  // control values of the case or combination being analysed
 
   std::int32_t curve_error = 0;     // set by the soil curve generators on bad soil data
   bool printing_pass = false;       // set by the cap iteration during its final, printing pass

@@ -33,6 +33,7 @@ class ReportChannel {
   void Close();
 
   bool is_open() const { return file_ != nullptr || in_memory_; }
+  bool in_memory() const { return in_memory_; }
   const std::string& memory() const { return memory_; }
   const std::filesystem::path& path() const { return path_; }
 

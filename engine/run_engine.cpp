@@ -8,6 +8,9 @@
 
 #include "core/report_format.h"
 #include "core/wall_clock.h"
+#include "engine/group_analysis.h"
+#include "engine/load_case_driver.h"
+#include "engine/option_check.h"
 #include "engine/run_report.h"
 #include "input/input_data.h"
 
@@ -86,9 +89,12 @@ void RunEngine(const std::filesystem::path& working_dir, ErrorCode& status) {
     store->processors.threads_used_max = 1;
     ConvertInputUnits(*store, status);
     EchoInputData(*store, files, status);
+    RejectUnavailableOptions(*store, files.runtime(), status);
     if (status == 0) {
+      const int print_py_request = store->control.print_py_option;
       store->curve_error = 0;
       store->printing_pass = false;
+      RunLoadCases(print_py_request, *store, files, DefaultLoadCaseSteps(), status);
     }
   } catch (const std::exception& e) {
     WriteFreeForm(files.runtime(), std::string("INTERNAL ERROR: ") + e.what());

@@ -6,7 +6,10 @@
 
 #include "core/file_set.h"
 #include "core/model_store.h"
+#include "input/control_sections.h"
 #include "input/input_data.h"
+#include "input/input_echo.h"
+#include "input/load_sections.h"
 #include "input/list_reader.h"
 
 namespace quarl {
@@ -20,8 +23,11 @@ void EchoFrom(const std::string& text, ModelStore& store, std::string* echo = nu
   RecordReader reader("echo.dat", text, files.runtime(), status);
   ReadInputSections1To5(reader, store, files);
   EXPECT_EQ(status, 0) << files.runtime().memory();
-  ConvertInputUnits(store, status);
-  EchoInputData(store, files, status);
+  // Sections 1 to 5 only: their conversion and echo, without the pile and soil tables.
+  ConvertPileCapUnits(store);
+  ConvertLoadUnits(store);
+  EchoGeneralAndPileCap(store, files.echo());
+  EchoLoads(store, files.echo());
   EXPECT_EQ(status, 0);
   if (echo != nullptr) *echo = files.echo().memory();
 }

@@ -260,15 +260,14 @@ class InputFileRun {
   std::filesystem::path path_;
 };
 
-TEST(ReadInputDataTest, StopsAfterTheDistributedLoadSetsWithNotAvailable) {
+TEST(ReadInputDataTest, EndOfFileInThePileGroupSectionIsALocatedInputError) {
   InputFileRun run(Complete(kControl3D) + "PILE GROUPS\n");
-  EXPECT_EQ(run.status, error::kNotAvailable);
+  EXPECT_EQ(run.status, error::kInputData);
   const std::string& rt = run.files.runtime().memory();
   EXPECT_NE(rt.find("            PILE GROUP TEST"), std::string::npos) << rt;
   EXPECT_NE(rt.find("     READING * TITLE AND VERSION\n"), std::string::npos) << rt;
-  // The pile group heading is line 24 of the file.
-  EXPECT_NE(rt.find(" LINE    :          24\n"), std::string::npos) << rt;
-  EXPECT_NE(rt.find("NOT READ"), std::string::npos) << rt;
+  EXPECT_NE(rt.find("     READING PILE GROUPS"), std::string::npos) << rt;
+  EXPECT_EQ(rt.find("NOT READ"), std::string::npos) << rt;
   EXPECT_EQ(run.store.load_cases.size(), 1u);
 }
 

@@ -38,13 +38,11 @@ TEST_P(PileSoilExamples, ReadsAndEchoesWholeFile) {
   ErrorCode status = 0;
   RecordReader reader(c.file, text.str(), files.runtime(), status);
   ReadInputSections1To5(reader, store, files);
-  ReadPileAndSoilSections(reader, store, files, status);
+  ReadPileAndSoilSections(reader, store, files, status);  // what ReadInputData does after them
   ASSERT_EQ(status, 0) << files.runtime().memory();
   EXPECT_TRUE(reader.at_end()) << "unread lines from line " << reader.next_line_number();
   ConvertInputUnits(store, status);
-  ConvertPileAndSoilUnits(store, status);
   EchoInputData(store, files, status);
-  EchoPileAndSoilSections(store, files, status);
   ASSERT_EQ(status, 0);
 
   EXPECT_EQ(store.piles.group_count, c.groups);

@@ -1,0 +1,67 @@
+#include "engine/option_check.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace quarl {
+namespace {
+
+struct OptionCase {
+  const char* name;
+  std::function<void(ModelStore&)> select;
+  const char* message;  // empty: the option can be analysed
+};
+
+class UnavailableOptions : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(UnavailableOptions, SelectedOptionEndsTheRunWithItsName) {
+  const OptionCase& c = GetParam();
+  ModelStore store;
+  store.load_cases.resize(1);
+  c.select(store);
+  ReportChannel runtime;
+  runtime.OpenMemory();
+  ErrorCode status = 0;
+  RejectUnavailableOptions(store, runtime, status);
+  if (std::string(c.message).empty()) {
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(runtime.memory(), "");
+  } else {
+    EXPECT_EQ(status, error::kNotAvailable);
+    EXPECT_EQ(runtime.memory(), std::string(" OPTION NOT AVAILABLE IN THIS VERSION: ") + c.message + "\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, UnavailableOptions,
+    ::testing::Values(
+        OptionCase{"Plain", [](ModelStore&) {}, ""},
+        OptionCase{"TwoD", [](ModelStore& s) { s.control.analysis_type = 2; },
+                   "TWO-DIMENSIONAL ANALYSIS (CONTROL RECORD ITEM 2 = 2)"},
+        OptionCase{"GroupFactors", [](ModelStore& s) { s.control.group_factor_option = 3; },
+                   "GROUP REDUCTION FACTORS (CONTROL RECORD ITEM 8 = 3)"},
+        OptionCase{"FlexibleCap", [](ModelStore& s) { s.control.flexible_cap_option = 1; },
+                   "FLEXIBLE PILE CAP (CONTROL RECORD ITEM 4 = 1)"},
+        OptionCase{"EmbeddedCapSpring",
+                   [](ModelStore& s) {
+                     s.control.cap_passive_option = 2;
+                     s.cap.passive.passive_mode = 1;
+                   },
+                   "EMBEDDED CAP BY EQUIVALENT LATERAL SPRING (PASSIVE OPTION RECORD)"},
+        OptionCase{"EmbeddedCapLoad", [](ModelStore& s) { s.control.cap_passive_option = 1; }, ""},
+        OptionCase{"PrintedCurves", [](ModelStore& s) { s.control.print_py_option = 1; },
+                   "PRINTED P-Y CURVES (CONTROL RECORD ITEM 11 = 1)"},
+        OptionCase{"StiffnessEstimation", [](ModelStore& s) { s.load_cases[0].stiffness_option = 1; },
+                   "FOUNDATION STIFFNESS ESTIMATION (LOAD CASE 1)"},
+        OptionCase{"SkippedStiffnessCase",
+                   [](ModelStore& s) {
+                     s.load_cases[0].stiffness_option = 1;
+                     s.load_cases[0].skip = 1;
+                   },
+                   ""}),
+    [](const ::testing::TestParamInfo<OptionCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace quarl
