@@ -183,7 +183,12 @@ void RunPass(const std::vector<Item>& items, bool is_combination, ModelStore& st
   }
 }
 
-void CopyRunParameters(const RunParameters& run, CurrentControl& current) {
+// The control values a load case and a combination share.
+template <typename Item>
+void CopyCommonControl(const Item& item, int number, int count, CurrentControl& current) {
+  const RunParameters& run = item.run;
+  current.number = number;
+  current.count = count;
   current.threads = run.threads;
   current.loading_kind = run.loading_kind;
   current.cycles = run.cycles;
@@ -193,40 +198,29 @@ void CopyRunParameters(const RunParameters& run, CurrentControl& current) {
   current.tol_pile = run.tol_pile;
   current.load_factor_step = run.load_factor_step;
   current.load_factor_min = run.load_factor_min;
+  current.alt_tol_option = item.alt_tol_option;
+  current.alt_tol_deflection = item.alt_tol_deflection;
+  current.alt_tol_rotation = item.alt_tol_rotation;
+  current.axial_variation = item.axial_variation;
+  current.ei_previous = item.ei_previous;
+  current.print_option = item.print_option;
+  current.print_every = item.print_every;
 }
 
 }  // namespace
 
 void SetCurrentControl(const LoadCase& lc, int number, int count, CurrentControl& current) {
   current = CurrentControl{};
+  CopyCommonControl(lc, number, count, current);
   current.is_combination = false;
-  current.number = number;
-  current.count = count;
-  CopyRunParameters(lc.run, current);
-  current.alt_tol_option = lc.alt_tol_option;
-  current.alt_tol_deflection = lc.alt_tol_deflection;
-  current.alt_tol_rotation = lc.alt_tol_rotation;
-  current.axial_variation = lc.axial_variation;
-  current.ei_previous = lc.ei_previous;
-  current.print_option = lc.print_option;
-  current.print_every = lc.print_every;
   current.stiffness_option = lc.stiffness_option;
 }
 
 void SetCurrentControl(const LoadCombination& combo, int number, int count,
                        CurrentControl& current) {
   current = CurrentControl{};
+  CopyCommonControl(combo, number, count, current);
   current.is_combination = true;
-  current.number = number;
-  current.count = count;
-  CopyRunParameters(combo.run, current);
-  current.alt_tol_option = combo.alt_tol_option;
-  current.alt_tol_deflection = combo.alt_tol_deflection;
-  current.alt_tol_rotation = combo.alt_tol_rotation;
-  current.axial_variation = combo.axial_variation;
-  current.ei_previous = combo.ei_previous;
-  current.print_option = combo.print_option;
-  current.print_every = combo.print_every;
   current.bending_rf = combo.bending_rf;
   current.shear_rf = combo.shear_rf;
 }
