@@ -20,6 +20,8 @@
 #include "core/load_case.h"
 #include "core/load_combination.h"
 #include "core/pile_cap.h"
+#include "core/pile_group_results.h"
+#include "core/result_envelopes.h"
 #include "core/result_column_titles.h"
 // Pile and soil records (sections 6 to 10 of the input data file) and their derived tables.
 #include "core/cross_section.h"
@@ -105,6 +107,11 @@ struct ModelStore {
   GeneratedHeadCurves generated_curves;  // load-settlement and torque-rotation curves of the soil
 
   CurrentControl current;  // control values of the case or combination being analysed
+
+  // Results of the case or combination being analysed, one slot per pile group (index
+  // g - 1), written by the output passes of the pile analyses; and their envelopes.
+  std::vector<PileGroupResults> pile_results;
+  ResultEnvelopes envelopes;
 
   std::int32_t curve_error = 0;     // set by the soil curve generators on bad soil data
   bool printing_pass = false;       // set by the cap iteration during its final, printing pass
