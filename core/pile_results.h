@@ -7,18 +7,18 @@
 // Node slots are numbered from 1 as the solver numbers them: slots 2 and 3 lie above
 // the pile head, slot 4 is the head, slot N + 4 the tip, N + 5 and N + 6 lie below the
 // tip and N + 7 closes the system. Arrays are indexed by the slot number directly
-// (index 0 is never used), so they hold kLateralNodeSlots + 1 entries.
+// (index 0 is never used), so they hold kPileNodeSlots + 1 entries.
 
 #include <array>
 #include <cstdint>
 
 namespace quarl {
 
-inline constexpr int kMaxLateralIncrements = 100;
-inline constexpr int kLateralNodeSlots = kMaxLateralIncrements + 7;  // 107
+inline constexpr int kMaxPileIncrements = 100;
+inline constexpr int kPileNodeSlots = kMaxPileIncrements + 7;  // 107
 inline constexpr int kPileHeadSlot = 4;
 
-using PileSlotArray = std::array<double, kLateralNodeSlots + 1>;
+using PileSlotArray = std::array<double, kPileNodeSlots + 1>;
 
 // The 25 quantities along the pile, in the column order of the results table.
 namespace pile_quantity {

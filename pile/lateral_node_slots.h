@@ -20,7 +20,7 @@
 namespace quarl {
 
 using SlotArray = PileSlotArray;
-using SlotIndexArray = std::array<std::int32_t, kLateralNodeSlots + 1>;
+using SlotIndexArray = std::array<std::int32_t, kPileNodeSlots + 1>;
 
 constexpr int TipSlot(int increments) { return increments + 4; }
 constexpr int ClosingSlot(int increments) { return increments + 7; }

@@ -30,7 +30,7 @@ struct SlotSection {
   bool nonlinear = false;        // nonlinear section: no elastic bending stress
 };
 
-using SlotSections = std::array<SlotSection, kLateralNodeSlots + 1>;
+using SlotSections = std::array<SlotSection, kPileNodeSlots + 1>;
 
 struct NodeStress {
   double total = 0.0;  // |Q| / area + bending term, force per area

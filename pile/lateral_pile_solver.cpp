@@ -200,7 +200,7 @@ LateralPileResult SolveLaterallyLoadedPile(const LateralPileInput& in, SoilSprin
   LateralPileResult result;
   if (status != error::kNone) return result;
   const int n = in.increments;
-  assert(n >= 1 && n <= kMaxLateralIncrements);
+  assert(n >= 1 && n <= kMaxPileIncrements);
   const double h = in.increment_length;
   const int tip = TipSlot(n);
   const int closing = ClosingSlot(n);

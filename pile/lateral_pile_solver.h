@@ -57,7 +57,7 @@ struct LateralPlaneInput {
 };
 
 struct LateralPileInput {
-  std::int32_t increments = 0;    // N, 1 .. kMaxLateralIncrements
+  std::int32_t increments = 0;    // N, 1 .. kMaxPileIncrements
   double increment_length = 0.0;  // h
   LateralPlaneInput plane_y;
   LateralPlaneInput plane_z;

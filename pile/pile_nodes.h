@@ -16,15 +16,13 @@
 
 #include "core/error_code.h"
 #include "core/model_store.h"
+#include "core/pile_results.h"
 #include "core/soil_layer.h"
 #include "soil/extent_warning.h"
 #include "soil/soil_reactions.h"
 
 namespace quarl {
 
-inline constexpr int kMaxPileIncrements = 100;
-// N + 1 nodes plus the fictitious nodes the lateral solver adds around them.
-inline constexpr int kPileNodeSlots = kMaxPileIncrements + 7;
 inline constexpr int kMaxSoilLayers = SoilLayerTable::kMaxLayers;
 
 // The discretisation of one pile. Node numbers are 1-based as the reports print them;

@@ -303,16 +303,16 @@ TEST(LateralPileSolverTest, StatusSetOnEntryReturnsAtOnce) {
 }
 
 TEST(LateralPileSolverTest, HundredIncrementsFillAllSlots) {
-  static_assert(kLateralNodeSlots == 107);
-  LateralPileInput in = ElasticPile(kMaxLateralIncrements, kLength, kEi);
+  static_assert(kPileNodeSlots == 107);
+  LateralPileInput in = ElasticPile(kMaxPileIncrements, kLength, kEi);
   in.plane_y.head = {kConnectionFixed, 1.0, 0.0, 0.0};
   ConstantSprings springs(kModulus);
   const SolveOutcome out = Solve(in, springs);
   ASSERT_EQ(out.result.pile_status, 0);
-  EXPECT_EQ(out.profile->y.deflection[ClosingSlot(kMaxLateralIncrements)], 0.0);
+  EXPECT_EQ(out.profile->y.deflection[ClosingSlot(kMaxPileIncrements)], 0.0);
   // Zero moment at the tip: the fictitious slot mirrors the curvature.
   const auto& y = out.profile->y.deflection;
-  const int tip = TipSlot(kMaxLateralIncrements);
+  const int tip = TipSlot(kMaxPileIncrements);
   EXPECT_NEAR(y[tip - 1] - 2.0 * y[tip] + y[tip + 1], 0.0, 1.0e-12);
   EXPECT_TRUE(std::isfinite(y[tip + 2]));
 }
