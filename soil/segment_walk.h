@@ -19,12 +19,13 @@
 #include <span>
 
 #include "core/error_code.h"
+#include "core/pile_results.h"
 #include "soil/tz_curves.h"
 
 namespace quarl {
 
-// Node capacity of a pile: at most 100 increments, so 101 nodes.
-inline constexpr int kMaxPileSegments = 100;
+// Node capacity of a pile: at most kMaxPileIncrements segments and one node more.
+inline constexpr int kMaxPileSegments = kMaxPileIncrements;
 inline constexpr int kMaxPileCurveNodes = kMaxPileSegments + 1;
 // Passes of one segment before the walk gives up with error::kAxialForceConvergence.
 inline constexpr int kSegmentPassLimit = 200;
