@@ -1,0 +1,47 @@
+#pragma once
+// The pile analysis as the force and stiffness loops see it: a head displacement in,
+// a head force out.
+//
+// HeadForce receives the displacement of the head of pile group `group_number` (global
+// axes, at the pile head, internal length units and radians) and returns the force the
+// pile exerts on the cap (global axes, at the pile head, internal force units). A pile
+// that resists a displacement returns a force opposite to it. The analysis runs inside
+// the parallel loops: it may use only the working area of `call.thread`, write only its
+// own pile group's result slots, append its limit warnings (complete lines, each ending
+// in a newline) to `call.warnings`, and set `call.flags.pile_status` and the warning
+// counters. On failure it sets `status` and returns a zero force; it returns at once
+// when `status` is non-zero on entry.
+
+#include <cstdint>
+#include <string>
+
+#include "core/error_code.h"
+#include "group/cap_iteration_flags.h"
+#include "group/cap_vectors.h"
+
+namespace quarl {
+
+struct PileCall {
+  int thread = 0;        // 0 .. threads - 1 of the loop that makes the call
+  int group_number = 1;  // 1-based pile group number
+  CapIterationFlags* flags = nullptr;
+  std::string* warnings = nullptr;  // this pile group's warning text of the current loop
+};
+
+class PileHeadResponder {
+ public:
+  virtual ~PileHeadResponder() = default;
+
+  // Makes working areas for `threads` threads ready. Called on the calling thread
+  // before every loop; it allocates only when the count grows.
+  virtual void ReserveThreads(int threads) = 0;
+
+  virtual Vector6 HeadForce(const PileCall& call, const Vector6& head_displacement,
+                            ErrorCode& status) = 0;
+
+  // The cap's soil resistance that the last analysis of the group stored (embedded cap
+  // with passive resistance); 0 when the analysis stores none.
+  virtual double CapSoilResistance(int /*group_number*/) const { return 0.0; }
+};
+
+}  // namespace quarl

@@ -1,0 +1,90 @@
+#pragma once
+// The rigid-cap solution of one load case or load combination in a space analysis.
+//
+// SolveRigidCap finds the six displacements U of the rigid cap at the origin under
+// which the forces of all pile groups balance the applied load P. The load is applied
+// in fractions TCUR = f0, 2 f0, ... (the last one clamped to the full load); each
+// fraction is a Newton iteration on the tangent stiffness of the group (STIFF), its
+// first iteration on the symmetrised matrix; a fraction that does not converge is
+// retried from the last accepted one with half the increment, and the solution gives up
+// when the halved increment falls below the minimum factor fmin. A load case with
+// specified displacements solves a 12 x 12 system for the increment and the six
+// generalised forces at the point of definition. After the last fraction the pile
+// warnings are summarised, the results pass lets every pile store its results, and the
+// cap is reported (TABLE L).
+//
+// Control values come from store.current (the case's tolerance, iteration limit, f0,
+// fmin, alternative tolerances and thread count). Reports go to the runtime, results,
+// summary, graphics, status and iteration trace files; the per-pile warnings of each
+// warning pass go to the warning scratch file (in memory when the file set names none).
+//
+// Status: 4 on a stop request (checked in every iteration), error::kSingularStiffness
+// when the stiffness matrix cannot be inverted (after the warning and status line 7),
+// error::kNotAvailable for options this build cannot run (flexible cap, group reduction
+// factors, embedded cap by equivalent spring), any code of the pile analyses.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "core/error_code.h"
+#include "core/file_set.h"
+#include "core/load_case.h"
+#include "core/model_store.h"
+#include "group/cap_iteration_flags.h"
+#include "group/cap_passive_load.h"
+#include "group/cap_vectors.h"
+#include "group/pile_head_forces.h"
+#include "group/pile_head_responder.h"
+
+namespace quarl {
+
+// Prescribed cap motion of a load case with specified displacements.
+struct PrescribedCapMotion {
+  bool active = false;
+  std::array<std::int32_t, 6> load_flags{};  // per DOF: 0 displacement prescribed, else a load
+  Vector6 values{};                          // prescribed displacements (0 where flag != 0)
+  std::array<double, 3> point{};             // point of definition X, Y, Z
+};
+
+// The prescribed motion of a load case: the specified displacements times the scale
+// factor (inactive unless specified_flag is 1).
+PrescribedCapMotion PrescribedMotionOf(const LoadCase& load_case);
+// The load at the origin of a load case with specified displacements: the resultant
+// of the loads given at the point for the load-controlled DOFs, times the scale factor.
+Vector6 SpecifiedLoadAtOrigin(const LoadCase& load_case);
+// Rigid-body transfer of a cap displacement at the origin to the point p (rows: the
+// three translations at p, then the three rotations).
+Matrix6 PointTransfer(const std::array<double, 3>& p);
+
+struct RigidCapRequest {
+  bool is_combination = false;
+  Vector6 loads{};                  // P at the origin, scaled
+  PrescribedCapMotion prescribed;   // used by load cases only
+  // Called where the pile tables belong, after TABLE L (the results writer).
+  std::function<void(ErrorCode&)> write_pile_results;
+};
+
+struct RigidCapResult {
+  Vector6 displacements{};      // U at the origin
+  Vector6 equivalent_load{};    // load fraction reached x P
+  Vector6 pile_forces{};        // force of the piles on the cap at U (results pass)
+  double load_fraction = 0.0;   // last accepted TCUR
+  int iterations = 0;           // global iterations of the case
+  int status_line = 0;          // code of the status file line written
+  bool passive = false;
+  CapPassiveLoad passive_load;
+};
+
+// Working storage kept across load cases.
+struct RigidCapWorkspace {
+  PileLoopWorkspace loops;
+  CapIterationFlags flags;
+  bool warning_scratch_on_disk = false;
+};
+
+void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& responder,
+                   RigidCapWorkspace& work, const RigidCapRequest& request, RigidCapResult& result,
+                   ErrorCode& status);
+
+}  // namespace quarl
