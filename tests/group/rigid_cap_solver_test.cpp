@@ -417,6 +417,39 @@ TEST(RigidCap, PileWarningsAreSummarisedAndCopied) {
   EXPECT_EQ(m.work.flags.pile_status.load(), kPileLimitWarnings);
 }
 
+// Records what the cap iteration hands the pile analyses.
+class RecordingResponder : public LinearResponder {
+ public:
+  Vector6 HeadForce(const PileCall& call, const Vector6& u, ErrorCode& status) override {
+    if (call.flags->pass_mode == kPassResults) {
+      ++results_calls;
+      results_scale = call.flags->soil_movement_scale;
+    } else {
+      scales_seen.push_back(call.flags->soil_movement_scale);
+    }
+    return LinearResponder::HeadForce(call, u, status);
+  }
+  int results_calls = 0;
+  double results_scale = -1.0;
+  std::vector<double> scales_seen;
+};
+
+TEST(RigidCap, ResultsPassRunsOnceAtTheReachedFraction) {
+  GroupModel m(kSquare);
+  RecordingResponder r;
+  r.k.assign(4, Diagonal(kPileDiagonal));
+  m.store.current.load_factor_step = 0.5;
+  ErrorCode status = 0;
+  (void)Solve(m, r, {400, 0, 0, 0, 0, 0}, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(r.results_calls, 4);  // one analysis per pile group
+  EXPECT_EQ(r.results_scale, 1.0);
+  EXPECT_EQ(r.scales_seen.front(), 0.5);  // the soil movement follows the load fraction
+  EXPECT_EQ(r.scales_seen.back(), 1.0);
+  EXPECT_EQ(m.work.flags.pass_mode, kPassIterate);
+  EXPECT_FALSE(m.store.printing_pass);
+}
+
 TEST(RigidCap, RefusesOptionsThisBuildCannotRun) {
   GroupModel m(kSquare);
   m.store.control.flexible_cap_option = 1;
