@@ -1,0 +1,204 @@
+#include "pile/analyse_pile.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "pile/axial_load_transfer.h"
+#include "pile/head_curve_force.h"
+#include "pile/pile_head_curves.h"
+#include "soil/axial_curve_listing.h"
+#include "soil/qw_curve.h"
+
+namespace quarl {
+namespace {
+
+// Below this magnitude the head displacement itself stands for the head force of the
+// axial load transfer.
+constexpr double kNegligibleAxialDisplacement = 1.0e-25;
+
+std::span<const UserHeadCurvePoint> PointsOf(const UserHeadCurve* curve) {
+  if (curve == nullptr) return {};
+  return curve->points;
+}
+
+// Slope of the first segment of a head curve that starts at or beyond zero
+// displacement: the initial stiffness of the pile in that mode.
+double InitialSlope(std::span<const UserHeadCurvePoint> curve) {
+  for (std::size_t k = 1; k < curve.size(); ++k) {
+    if (curve[k].displacement > 0.0 && curve[k - 1].displacement >= 0.0) {
+      const double dw = curve[k].displacement - curve[k - 1].displacement;
+      return dw == 0.0 ? 0.0 : (curve[k].value - curve[k - 1].value) / dw;
+    }
+  }
+  return 0.0;
+}
+
+void StorePileStatus(const PileAnalysisControl& control, std::int32_t code,
+                     PileAnalysisOutcome& outcome) {
+  if (code == 0) return;
+  outcome.pile_status = code;
+  if (control.pile_status != nullptr) control.pile_status->store(code, std::memory_order_relaxed);
+}
+
+void FillSlots(SlotArray& a, int increments, double value) {
+  for (int i = kPileHeadSlot; i <= TipSlot(increments); ++i) a[static_cast<std::size_t>(i)] = value;
+}
+
+}  // namespace
+
+std::unique_ptr<PileAnalysisScratch> MakePileAnalysisScratch() {
+  return std::make_unique<PileAnalysisScratch>();
+}
+
+double AxialPileForce(const ModelStore& store, int group, double d,
+                      const PileWarningControl& warnings, PileAnalysisScratch& scratch,
+                      const WarningSink& sink, std::int32_t& pile_status, ErrorCode& status) {
+  scratch.axial_displacement.fill(0.0);
+  scratch.axial_force.fill(0.0);
+  if (status != error::kNone || d == 0.0) return 0.0;
+  const bool curve_limit_option = store.control.extend_curves_option == 1;
+  const UserHeadCurve* curve = LoadSettlementCurveOf(store, group);
+  const AxialCurveForce read =
+      AxialForceFromCurve(PointsOf(curve), d, curve_limit_option, warnings, group);
+  if (read.failed) return 0.0;
+  double n = read.force;
+  if (store.current.axial_variation == 0 || !UsesGeneratedLoadSettlement(store, group)) return n;
+  const GeneratedHeadCurve* generated = store.generated_curves.load_settlement_of(group);
+  if (generated == nullptr) return n;
+
+  AxialPileModel& model = scratch.axial_model;
+  BuildAxialPileModel(store, group, model, sink, status);
+  if (status != error::kNone) return 0.0;
+  const double tip_area = d < 0.0 ? kPullOutTipArea : model.tip.area;
+  const QwCurve tip_curve = TipCurveOf(model, tip_area, status);
+  if (status != error::kNone) {
+    WriteHeadCurveTipWarning(sink, status);
+    return 0.0;
+  }
+  AxialTransferInput in;
+  in.increments = model.increments;
+  in.nodes = model.axial_nodes();
+  in.segments = model.axial_segments();
+  in.tip_curve = &tip_curve;
+  in.head = generated->head.points;
+  in.tip = generated->tip;
+  const AxialTransferResult r = AxialLoadTransfer(in, d, scratch.axial_displacement,
+                                                  scratch.axial_force, scratch.walk, status);
+  if (status != error::kNone) return 0.0;
+  if (r.gave_up) pile_status = kPileStatusAxialTransfer;
+  n = std::fabs(d) < kNegligibleAxialDisplacement ? d : scratch.axial_force[kPileHeadSlot];
+  const double factor = store.piles.group(group).axial_factor;
+  for (double& f : scratch.axial_force) f *= factor;
+  return n;
+}
+
+double PileTorque(const ModelStore& store, int group, double twist,
+                  const PileWarningControl& warnings) {
+  return PileTorque(PointsOf(TorqueRotationCurveOf(store, group)), twist,
+                    store.control.extend_curves_option == 1, warnings, group);
+}
+
+PileAnalysisOutcome AnalysePile(const ModelStore& store, int group,
+                                const PileVector6& head_displacement,
+                                const PileAnalysisControl& control, PileAnalysisScratch& scratch,
+                                PileGroupResults* slot, const WarningSink& sink, ErrorCode& status) {
+  PileAnalysisOutcome outcome;
+  if (status != error::kNone) return outcome;
+  const PileGroup& pile = store.piles.group(group);
+
+  // 1-2. Local axes and the local head displacement.
+  const PileTransformation t = MakePileTransformation(pile);
+  outcome.angles = t.angles;
+  const PileVector6 u = t.ToLocal(head_displacement);
+  outcome.local_displacement = u;
+
+  // 3. Axial force.
+  std::int32_t axial_status = 0;
+  double n = AxialPileForce(store, group, u[0], control.warnings, scratch, sink, axial_status,
+                            status);
+  if (status != error::kNone) return outcome;
+  StorePileStatus(control, axial_status, outcome);
+  const bool along_pile = store.current.axial_variation != 0 && !pile.has_user_ls() &&
+                          store.generated_curves.load_settlement_of(group) != nullptr;
+  n *= pile.axial_factor;
+
+  // 4. Torque; a pinned head carries none.
+  double torque = PileTorque(store, group, u[3], control.warnings);
+  if (pile.connection_y == kConnectionPinned || pile.connection_z == kConnectionPinned) torque = 0.0;
+
+  // 5. Discretisation.
+  NODE(store, group, scratch.nodes, sink, status);
+  if (status != error::kNone) return outcome;
+  const int increments = scratch.nodes.increments;
+
+  // 6. Lateral solution.
+  const LateralHeadValues head{u[1], -u[5], u[2], u[4]};
+  const LateralCaseLoads loads{control.soil_movement_scale, control.distributed_loads};
+  BuildLateralPileInput(store, group, scratch.nodes, t, head, n,
+                        along_pile ? &scratch.axial_force : nullptr, loads, scratch.lateral);
+  scratch.soil_state = PileSoilState{};
+  scratch.springs.Bind(store, group, scratch.nodes,
+                       SoilReactionSettingsOf(store, control.p_multiplier, control.y_multiplier),
+                       scratch.soil_state, sink);
+  const LateralPileResult lateral =
+      SolveLaterallyLoadedPile(scratch.lateral, scratch.springs, scratch.profile, status);
+
+  // 7. A failure leaves the force at zero.
+  if (status != error::kNone) return outcome;
+  if (lateral.pile_status == kPileStatusNoClosure) {
+    std::array<char, 128> text{};
+    sink.Write(FormatNoClosureWarning(scratch.lateral.max_iterations, group, text));
+    StorePileStatus(control, kPileStatusNoClosure, outcome);
+  }
+  if (scratch.soil_state.user_curves_status != 0) {
+    StorePileStatus(control, kPileStatusCurvesTooShort, outcome);
+  }
+
+  // 8-9. Local forces, then global axes.
+  const double m = pile.pile_multiplier;
+  outcome.axial_force = n;
+  outcome.torque = torque;
+  outcome.local_force = {-m * n,
+                         -m * lateral.lateral_force_y,
+                         -m * lateral.lateral_force_z,
+                         -m * torque,
+                         m * lateral.head_moment_z,
+                         -m * lateral.head_moment_y};
+  outcome.head_force = t.ToGlobal(outcome.local_force);
+
+  if (slot == nullptr || control.pass_mode == kPilePassIterate) return outcome;
+  if (!along_pile) FillSlots(scratch.axial_displacement, increments, u[0]);
+  if (control.pass_mode == kPilePassResults) {
+    slot->top.global_displacement = head_displacement;
+    slot->top.local_displacement = u;
+    slot->top.global_force = outcome.head_force;
+    slot->top.local_force = outcome.local_force;
+    BuildSlotSections(store, group, increments, scratch.nodes.increment_length, scratch.sections);
+    StoreNodeResults(scratch.lateral, scratch.profile, scratch.sections,
+                     scratch.axial_displacement, t.rotation, control.stress_unit_factor,
+                     slot->nodes);
+  } else if (control.pass_mode == kPilePassEquivalentStiffness) {
+    StoreEquivalentStiffness(increments, scratch.nodes.increment_length, scratch.profile, n, u[0],
+                             InitialSlope(PointsOf(LoadSettlementCurveOf(store, group))), torque,
+                             u[3], InitialSlope(PointsOf(TorqueRotationCurveOf(store, group))),
+                             slot->equivalent);
+  }
+  return outcome;
+}
+
+PileAnalysisOutcome AnalysePileAtOrigin(const ModelStore& store, int group,
+                                        const PileVector6& cap_displacement,
+                                        const PileAnalysisControl& control,
+                                        PileAnalysisScratch& scratch, PileGroupResults* slot,
+                                        const WarningSink& sink, ErrorCode& status) {
+  const PileGroup& pile = store.piles.group(group);
+  const PileTransformation t = MakePileTransformation(pile);
+  PileAnalysisOutcome outcome =
+      AnalysePile(store, group, t.OriginDisplacementToHead(cap_displacement), control, scratch,
+                  slot, sink, status);
+  outcome.head_force = t.HeadForceToOrigin(outcome.head_force);
+  return outcome;
+}
+
+}  // namespace quarl

@@ -1,0 +1,118 @@
+#include "pile/pile_transformation.h"
+
+#include <cmath>
+
+namespace quarl {
+
+PileTransformation MakePileTransformation(double alpha, double beta, double theta, double cx,
+                                          double cy, double cz) {
+  PileTransformation t;
+  PileAngleFunctions& a = t.angles;
+  a.sin_alpha = std::sin(alpha);
+  a.cos_alpha = std::cos(alpha);
+  a.sin_beta = std::sin(beta);
+  a.cos_beta = std::cos(beta);
+  a.sin_theta = std::sin(theta);
+  a.cos_theta = std::cos(theta);
+  const double sa = a.sin_alpha, ca = a.cos_alpha;
+  const double sb = a.sin_beta, cb = a.cos_beta;
+  const double st = a.sin_theta, ct = a.cos_theta;
+  const std::array<double, 3> axis1 = {sb, ca * cb, sa * cb};
+  const std::array<double, 3> axis2 = {-cb * ct, ca * sb * ct - sa * st, ca * st + sa * sb * ct};
+  const std::array<double, 3> axis3 = {cb * st, -(ca * sb * st + sa * ct), ca * ct - sa * sb * st};
+  for (int r = 0; r < 3; ++r) {
+    t.rotation[r][0] = axis1[r];
+    t.rotation[r][1] = axis2[r];
+    t.rotation[r][2] = axis3[r];
+  }
+  t.head = {cx, cy, cz};
+  return t;
+}
+
+PileVector6 PileTransformation::ToLocal(const PileVector6& global) const {
+  PileVector6 local{};
+  for (int block = 0; block < 6; block += 3) {
+    for (int c = 0; c < 3; ++c) {
+      double s = 0.0;
+      for (int r = 0; r < 3; ++r) s += rotation[r][c] * global[block + r];
+      local[block + c] = s;
+    }
+  }
+  return local;
+}
+
+PileVector6 PileTransformation::ToGlobal(const PileVector6& local) const {
+  PileVector6 global{};
+  for (int block = 0; block < 6; block += 3) {
+    for (int r = 0; r < 3; ++r) {
+      double s = 0.0;
+      for (int c = 0; c < 3; ++c) s += rotation[r][c] * local[block + c];
+      global[block + r] = s;
+    }
+  }
+  return global;
+}
+
+PileVector6 PileTransformation::HeadForceToOrigin(const PileVector6& f) const {
+  const double cx = head[0], cy = head[1], cz = head[2];
+  return {f[0],
+          f[1],
+          f[2],
+          f[3] - cz * f[1] + cy * f[2],
+          f[4] + cz * f[0] - cx * f[2],
+          f[5] - cy * f[0] + cx * f[1]};
+}
+
+PileVector6 PileTransformation::OriginDisplacementToHead(const PileVector6& u) const {
+  const double cx = head[0], cy = head[1], cz = head[2];
+  // Transpose of the lower-left block: [[0, CZ, -CY], [-CZ, 0, CX], [CY, -CX, 0]].
+  return {u[0] + cz * u[4] - cy * u[5],
+          u[1] - cz * u[3] + cx * u[5],
+          u[2] + cy * u[3] - cx * u[4],
+          u[3],
+          u[4],
+          u[5]};
+}
+
+PileMatrix6 PileTransformation::t_local() const {
+  PileMatrix6 m{};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      m[r][c] = rotation[r][c];
+      m[r + 3][c + 3] = rotation[r][c];
+    }
+  }
+  return m;
+}
+
+PileMatrix6 PileTransformation::t_offset() const {
+  PileMatrix6 m{};
+  for (int i = 0; i < 6; ++i) m[i][i] = 1.0;
+  const double cx = head[0], cy = head[1], cz = head[2];
+  m[3][1] = -cz;
+  m[3][2] = cy;
+  m[4][0] = cz;
+  m[4][2] = -cx;
+  m[5][0] = -cy;
+  m[5][1] = cx;
+  return m;
+}
+
+PileMatrix6 Transpose(const PileMatrix6& m) {
+  PileMatrix6 t{};
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 6; ++c) t[c][r] = m[r][c];
+  return t;
+}
+
+PileVector6 Multiply(const PileMatrix6& m, const PileVector6& v) {
+  PileVector6 out{};
+  for (int r = 0; r < 6; ++r) {
+    double s = 0.0;
+    for (int c = 0; c < 6; ++c) s += m[r][c] * v[c];
+    out[r] = s;
+  }
+  return out;
+}
+
+}  // namespace quarl

@@ -1,0 +1,74 @@
+#pragma once
+// The transformation between the global axes at the origin and the local axes of one
+// pile.
+//
+// Global axes: X vertical (positive downward), Y and Z horizontal. Local axes of the
+// pile: 1 along the pile (downward), 2 and 3 across it; bending plane y of the lateral
+// solver is the 1-2 plane, plane z the 1-3 plane. With the pile's angles ALPHA, BETA,
+// THETA (radians) the rotation R (local to global) has the local axes as its columns:
+//   axis 1 = (sb, ca cb, sa cb)
+//   axis 2 = (-cb ct, ca sb ct - sa st, ca st + sa sb ct)
+//   axis 3 = (cb st, -(ca sb st + sa ct), ca ct - sa sb st)
+// A vertical pile has BETA = 90 degrees: axis 1 = (1, 0, 0).
+//
+// Six-component vectors are (translation 1/X, 2/Y, 3/Z, rotation about 1/X, 2/Y, 3/Z);
+// forces likewise. T_local = diag(R, R) carries a local vector to global axes; its
+// transpose the reverse. T_offset is the identity with the lower-left block
+// [[0, -CZ, CY], [CZ, 0, -CX], [-CY, CX, 0]] (CX, CY, CZ the head coordinates): it
+// carries a force at the pile head to the force and moment about the origin, and its
+// transpose carries a displacement of the origin to the displacement of the pile head.
+
+#include <array>
+
+#include "core/pile_group.h"
+
+namespace quarl {
+
+using PileVector6 = std::array<double, 6>;
+// Row-major 6 x 6 matrix: m[row][column].
+using PileMatrix6 = std::array<std::array<double, 6>, 6>;
+
+// The sines and cosines of a pile's angles, kept per pile group for the reports.
+struct PileAngleFunctions {
+  double sin_alpha = 0.0;
+  double cos_alpha = 1.0;
+  double sin_beta = 1.0;
+  double cos_beta = 0.0;
+  double sin_theta = 0.0;
+  double cos_theta = 1.0;
+};
+
+struct PileTransformation {
+  PileAngleFunctions angles;
+  // rotation[row][column]: row = global X, Y, Z; column = local axis 1, 2, 3.
+  std::array<std::array<double, 3>, 3> rotation{};
+  std::array<double, 3> head{};  // CX, CY, CZ
+
+  // Global to local: T_local^T v.
+  PileVector6 ToLocal(const PileVector6& global) const;
+  // Local to global: T_local v.
+  PileVector6 ToGlobal(const PileVector6& local) const;
+  // A force at the head to the force and moment about the origin: T_offset f.
+  PileVector6 HeadForceToOrigin(const PileVector6& head_force) const;
+  // A displacement of the origin to the displacement of the head: T_offset^T u.
+  PileVector6 OriginDisplacementToHead(const PileVector6& origin_displacement) const;
+
+  PileMatrix6 t_local() const;
+  PileMatrix6 t_offset() const;
+};
+
+PileMatrix6 Transpose(const PileMatrix6& m);
+PileVector6 Multiply(const PileMatrix6& m, const PileVector6& v);
+
+// The transformation of a pile with angles alpha, beta, theta (radians) and head
+// coordinates (cx, cy, cz).
+PileTransformation MakePileTransformation(double alpha, double beta, double theta, double cx,
+                                          double cy, double cz);
+
+// The transformation of a pile group (its angles in radians, after the echo of the
+// arrangement).
+inline PileTransformation MakePileTransformation(const PileGroup& pile) {
+  return MakePileTransformation(pile.alpha, pile.beta, pile.theta, pile.x, pile.y, pile.z);
+}
+
+}  // namespace quarl

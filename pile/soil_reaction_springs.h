@@ -1,0 +1,63 @@
+#pragma once
+// The soil springs of a pile in the model: the p-y curves of its soil profile (or its
+// input p-y curve set) behind the SoilSprings interface of the lateral solver.
+//
+// Starting modulus of node i (before the first solution):
+//   - piles on generated curves: 0 above the top of the first soil layer, otherwise the
+//     initial subgrade modulus at the node times its depth below the ground surface
+//     (node X - head X - the group's ground depth);
+//   - piles on an input p-y curve set: the distance of the node from the head,
+//     (i - 1) h; the real moduli come from the first evaluation of the curves.
+// Secant modulus: ComputeSoilReactions at the resultant deflection of both bending
+// planes, with the free-field soil movement of the node.
+//
+// One object per thread; Bind() points it at one pile before its solution. It keeps
+// the reaction and movement-load arrays the soil reactions fill, so a call allocates
+// nothing.
+
+#include <array>
+#include <span>
+
+#include "core/error_code.h"
+#include "core/model_store.h"
+#include "pile/pile_nodes.h"
+#include "pile/soil_springs.h"
+#include "soil/extent_warning.h"
+#include "soil/soil_reactions.h"
+
+namespace quarl {
+
+class SoilReactionSprings final : public SoilSprings {
+ public:
+  // The pile, its discretisation, the settings of the current case and the pile's own
+  // soil state (kept per pile group between calls). All must outlive the solution.
+  void Bind(const ModelStore& store, int group, const PileNodes& nodes,
+            const SoilReactionSettings& settings, PileSoilState& state,
+            const WarningSink& sink);
+
+  void InitialModulus(std::span<double> secant_modulus, ErrorCode& status) override;
+  void SecantModulus(std::span<const double> deflection, std::span<const double> movement_y,
+                     std::span<const double> movement_z, std::span<double> secant_modulus,
+                     ErrorCode& status) override;
+
+  // The soil reactions of the last evaluation (signed p, node 1 first).
+  std::span<const double> reaction() const;
+
+ private:
+  const ModelStore* store_ = nullptr;
+  int group_ = 0;
+  const PileNodes* nodes_ = nullptr;
+  SoilReactionSettings settings_;
+  PileSoilState* state_ = nullptr;
+  const WarningSink* sink_ = nullptr;
+  std::array<double, kPileNodeSlots> reaction_{};
+  std::array<double, kPileNodeSlots> movement_load_{};
+};
+
+// The soil reaction settings of pile group g in the current load case: loading kind
+// and cycles, the embedded cap's width and thickness, the analysis mode; the p- and
+// y-multipliers of the group are the caller's (1 when group factors are not used).
+SoilReactionSettings SoilReactionSettingsOf(const ModelStore& store, double p_multiplier,
+                                            double y_multiplier);
+
+}  // namespace quarl
