@@ -6,6 +6,7 @@
 #include "input/pile_soil_echo.h"
 #include "input/pile_soil_readers.h"
 #include "input/pile_soil_tables.h"
+#include "pile/pile_head_curves.h"
 
 namespace quarl {
 
@@ -102,6 +103,10 @@ void EchoPileAndSoilSections(ModelStore& store, FileSet& files, ErrorCode& statu
 
   BuildSoilProfile(store.soil_layers, store.soil_profile);
   EchoSoilData(store, echo);
+  // The generated pile-head curves are built from the soil profile and the sections
+  // before TABLE H and TABLE I list them.
+  BuildPileHeadCurves(store, files, status);
+  if (status != 0) return;
   EchoUserCurves(store, echo);
 
   EchoMomentCurvatureAndDepth(store, files.names.of(FileRole::kMomentCurvatureList), echo);

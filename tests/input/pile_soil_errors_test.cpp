@@ -37,7 +37,7 @@ CROSS SECTIONS
 constexpr std::string_view kOneLayer = R"(SOIL LAYERS
 1
 1 1
-0 50
+0 80
 2 2
 0.03 2
 0.03 4
@@ -148,7 +148,9 @@ TEST(PileSoilLimits, ValidInputReadsWithoutError) {
   PileSoilRun run(1, 3);
   run.Run(std::string(kPiles) + std::string(kOneLayer));
   EXPECT_EQ(run.status, 0) << run.runtime();
-  EXPECT_EQ(run.runtime().find("ERROR"), std::string::npos);
+  // No located input error (the zero torsional rigidity of this section is reported by
+  // the torque-rotation curves, not by the reader).
+  EXPECT_EQ(run.runtime().find("LINE    :"), std::string::npos) << run.runtime();
 }
 
 }  // namespace
