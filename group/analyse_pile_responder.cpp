@@ -1,0 +1,48 @@
+#include "group/analyse_pile_responder.h"
+
+#include <cstddef>
+
+namespace quarl {
+
+AnalysePileResponder::AnalysePileResponder(ModelStore& store, const WarningSink& sink,
+                                           const CaseLoads* loads)
+    : store_(store), sink_(sink), loads_(loads) {}
+
+void AnalysePileResponder::ReserveThreads(int threads) {
+  while (static_cast<int>(scratch_.size()) < threads) scratch_.push_back(MakePileAnalysisScratch());
+}
+
+Vector6 AnalysePileResponder::HeadForce(const PileCall& call, const Vector6& head_displacement,
+                                        ErrorCode& status) {
+  Vector6 force{};
+  if (status != error::kNone) return force;
+  if (scratch_.empty()) ReserveThreads(1);
+  const int g = call.group_number;
+  const auto index = static_cast<std::size_t>(g - 1);
+
+  PileAnalysisControl control;
+  if (call.flags != nullptr) {
+    CapIterationFlags& flags = *call.flags;
+    control.pass_mode = flags.pass_mode;
+    control.soil_movement_scale = flags.soil_movement_scale;
+    control.warnings.enabled = flags.pile_warnings_enabled;
+    control.warnings.bearing_warnings = &flags.bearing_warnings;
+    control.warnings.pullout_warnings = &flags.pullout_warnings;
+    control.warnings.torsion_warnings = &flags.torsion_warnings;
+    control.pile_status = &flags.pile_status;
+  }
+  control.warnings.text = call.warnings;
+  control.warnings.sink = &sink_;
+  if (loads_ != nullptr && index < loads_->per_pile.size()) {
+    control.distributed_loads = loads_->per_pile[index];
+  }
+  PileGroupResults* slot = index < store_.pile_results.size() ? &store_.pile_results[index] : nullptr;
+
+  const PileAnalysisOutcome out =
+      AnalysePile(store_, g, head_displacement, control,
+                  *scratch_[static_cast<std::size_t>(call.thread)], slot, sink_, status);
+  for (int i = 0; i < kCapDofs; ++i) force[static_cast<std::size_t>(i)] = out.head_force[static_cast<std::size_t>(i)];
+  return force;
+}
+
+}  // namespace quarl
