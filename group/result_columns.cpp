@@ -14,6 +14,10 @@ constexpr std::array<int, 12> kPlaneAbsentColumns = {3, 4, 7, 8, 10, 11, 13, 14,
 constexpr std::array<int, 6> kAxialColumns = {1, 5, 6, 7, 8, 18};
 constexpr std::array<int, 2> kDemandCapacityColumns = {24, 25};
 
+// The fixed-point range of the table fields with 4 digits: 0.1 and 10^4 at single precision.
+constexpr double kLowerBound4 = static_cast<double>(0.1f);
+constexpr double kUpperBound4 = static_cast<double>(1.0e4f);
+
 template <std::size_t N>
 void Remove(ResultColumnFlags& flags, const std::array<int, N>& columns) {
   for (int c : columns) flags[static_cast<std::size_t>(c - 1)] = false;
@@ -79,9 +83,10 @@ void WriteColumnHeader(ReportChannel& ch, int mode, const ResultColumnFlags& fla
 int FormatTableNumber(std::span<char> out, int w, int d, double x) {
   const double ax = std::fabs(x);
   if (x == 0.0 || ax < 1e-50 || !std::isfinite(x)) return FormatNumber(out, w, d, x);
-  // Single-precision bounds, as WriteNumber takes them.
-  const double lo = static_cast<double>(static_cast<float>(std::pow(10.0, 3 - d)));
-  const double hi = static_cast<double>(static_cast<float>(std::pow(10.0, d)));
+  // Single-precision bounds, as WriteNumber takes them; the tables print 4 digits, so
+  // that case skips the powers.
+  const double lo = d == 4 ? kLowerBound4 : static_cast<double>(static_cast<float>(std::pow(10.0, 3 - d)));
+  const double hi = d == 4 ? kUpperBound4 : static_cast<double>(static_cast<float>(std::pow(10.0, d)));
   if (ax <= lo || ax >= hi) return FormatScaled(out, w, d, x);
   int k = static_cast<int>(std::trunc(std::log10(ax)));
   if (k < 0) k -= 1;
