@@ -27,7 +27,6 @@ struct CaseLoads {
   bool has_specified = false;
   std::array<std::int32_t, 6> load_flags{};    // 0: the displacement is prescribed
   std::array<double, 6> prescribed{};          // prescribed displacements (0 for load DOFs)
-  std::array<double, 6> loads_at_point{};      // loads given at the point (0 for prescribed DOFs)
   std::array<double, 3> point{};               // X, Y, Z of the point of definition
   // Distributed loads per pile group (index 0 = group 1).
   std::vector<std::vector<PileDistributedLoad>> per_pile;

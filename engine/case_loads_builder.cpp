@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/report_format.h"
+#include "group/rigid_cap_solver.h"
 
 namespace quarl {
 
@@ -14,13 +15,6 @@ void ReportBadReference(ReportChannel& runtime, int case_number, int load_number
                              std::to_string(load_number) + ": " + what);
   runtime.Flush();
   status = error::kInputData;
-}
-
-// Resultant at the origin of loads given at a point: forces and moments transferred.
-std::array<double, 6> LoadsAtOrigin(const std::array<double, 6>& f, const std::array<double, 3>& p) {
-  const double xp = p[0], yp = p[1], zp = p[2];
-  return {f[0], f[1], f[2], f[3] + yp * f[2] - zp * f[1], f[4] + zp * f[0] - xp * f[2],
-          f[5] + xp * f[1] - yp * f[0]};
 }
 
 }  // namespace
@@ -37,15 +31,12 @@ void BuildCaseLoads(const ModelStore& store, int number, CaseLoads& loads, Repor
   loads = CaseLoads{};
   loads.per_pile.assign(static_cast<std::size_t>(groups), {});
   if (lc.specified_flag == 1) {
+    const PrescribedCapMotion motion = PrescribedMotionOf(lc);
     loads.has_specified = true;
-    loads.point = lc.specified.point;
-    for (int i = 0; i < 6; ++i) {
-      loads.load_flags[i] = lc.specified.load_flags[i];
-      const bool prescribed = lc.specified.load_flags[i] == 0;
-      loads.prescribed[i] = prescribed ? lc.specified.displacements[i] * scale : 0.0;
-      loads.loads_at_point[i] = prescribed ? 0.0 : lc.specified.loads[i] * scale;
-    }
-    loads.load_at_origin = LoadsAtOrigin(loads.loads_at_point, loads.point);
+    loads.load_flags = motion.load_flags;
+    loads.prescribed = motion.values;
+    loads.point = motion.point;
+    loads.load_at_origin = SpecifiedLoadAtOrigin(lc);
   } else {
     loads.load_at_origin = EquivalentLoadAtOrigin(lc, is_2d);
     for (double& v : loads.load_at_origin) v *= scale;

@@ -1,21 +1,53 @@
 #include "engine/group_analysis.h"
 
-#include "core/report_format.h"
+#include <memory>
+
+#include "group/analyse_pile_responder.h"
+#include "group/result_writer.h"
+#include "group/rigid_cap_solver.h"
+#include "soil/extent_warning.h"
 
 namespace quarl {
 
 namespace {
 
-void AnalyseGroup(ModelStore& store, FileSet& files, const CaseLoads& loads, ErrorCode& status) {
-  (void)store;
-  (void)loads;
+PrescribedCapMotion PrescribedMotion(const CaseLoads& loads) {
+  PrescribedCapMotion motion;
+  motion.active = loads.has_specified;
+  motion.load_flags = loads.load_flags;
+  motion.values = loads.prescribed;
+  motion.point = loads.point;
+  return motion;
+}
+
+// The rigid-cap solution of a space analysis, on the per-pile analysis of the model.
+// The workspace (per-thread scratch of the pile loops) lives across the cases of a run.
+void SolveCase(RigidCapWorkspace& work, ModelStore& store, FileSet& files, const CaseLoads& loads,
+               ErrorCode& status) {
   if (status != 0) return;
-  WriteFreeForm(files.runtime(), "OPTION NOT AVAILABLE IN THIS VERSION: RIGID-CAP GROUP SOLUTION");
-  status = error::kNotAvailable;
+  store.pile_results.resize(static_cast<std::size_t>(store.piles.group_count));
+  AnalysePileResponder responder(store, WarningSink{&files.results(), &files.runtime()}, &loads);
+  RigidCapRequest request;
+  request.is_combination = store.current.is_combination;
+  request.loads = loads.load_at_origin;
+  if (!request.is_combination) request.prescribed = PrescribedMotion(loads);
+  RigidCapResult result;
+  // Called by the solver after its results pass, where the pile tables belong.
+  request.write_pile_results = [&](ErrorCode& s) {
+    WriteCaseResults(store, files, result.equivalent_load, result.displacements, s);
+  };
+  SolveRigidCap(store, files, responder, work, request, result, status);
 }
 
 }  // namespace
 
-LoadCaseSteps DefaultLoadCaseSteps() { return LoadCaseSteps{&AnalyseGroup, {}}; }
+LoadCaseSteps DefaultLoadCaseSteps() {
+  auto work = std::make_shared<RigidCapWorkspace>();
+  return LoadCaseSteps{
+      [work](ModelStore& store, FileSet& files, const CaseLoads& loads, ErrorCode& status) {
+        SolveCase(*work, store, files, loads, status);
+      },
+      &WriteEnvelopes};
+}
 
 }  // namespace quarl

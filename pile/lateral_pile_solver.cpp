@@ -164,7 +164,12 @@ double PlaneResults(int n, double h, const SlotArray& q, const SlotArray& es,
   }
   const double ends = p.reaction[kPileHeadSlot] - p.load[kPileHeadSlot] + p.reaction[tip] -
                       p.load[tip];
-  return h * (0.5 * ends + interior);
+  const double lateral_force = h * (0.5 * ends + interior);
+  // The head's shear is the force that balances the soil and the distributed load: the
+  // central difference there would reach the second fictitious slot, which a head with
+  // a prescribed deflection leaves without meaning.
+  p.shear[kPileHeadSlot] = lateral_force;
+  return lateral_force;
 }
 
 void ClearPlane(int last, LateralPlaneProfile& p) {

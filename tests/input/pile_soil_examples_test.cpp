@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "           1     0.000    -1.500    -0.900    180.0    80.54    0.000     "
                     "0.000        0.0000        0.0000 "},
         ExampleCase{"single_pile_elastic.inp", 1, 1,
-                    "         1       FIX            1           1            0        G   1    "
-                    "        0 "}),
+                    "           1       FIX        FIX           1          0      G   1      G   1"
+                    "          0 "}),
     [](const ::testing::TestParamInfo<ExampleCase>& info) {
       std::string name = info.param.file;
       return name.substr(0, name.find('.'));

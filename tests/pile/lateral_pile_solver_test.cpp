@@ -76,6 +76,8 @@ TEST_P(LateralBefTest, HeadShearAndMomentWithinOnePercentAtHundredIncrements) {
   const SolveOutcome out = Solve(in, springs);
   ASSERT_EQ(out.result.pile_status, 0);
   EXPECT_NEAR(out.result.lateral_force_y, c.shear, kFiniteDifferenceTol * c.shear) << c.name;
+  // The shear reported at the head is the head's lateral force, whatever the head condition.
+  EXPECT_NEAR(out.profile->y.shear[kPileHeadSlot], c.shear, kFiniteDifferenceTol * c.shear) << c.name;
   if (c.moment == 0.0) {
     EXPECT_NEAR(out.result.head_moment_y, 0.0, kRoundingTol * c.shear / kBeta) << c.name;
   } else {
