@@ -24,7 +24,7 @@ void ExpectRel(double expected, double actual, double tol = kRelTol) {
   EXPECT_NEAR(actual, expected, tol * std::max(1.0, std::fabs(expected)));
 }
 
-struct LayerSpec {
+struct LayerValues {
   int code;
   double top;
   double bottom;
@@ -36,7 +36,7 @@ struct LayerSpec {
 
 // One pile (group 1): head at X = 0, 10 increments of 10 in, width b = 10 in, English
 // units, in the given layers.
-ModelStore PileIn(const std::vector<LayerSpec>& layers, double ground = 0.0) {
+ModelStore PileIn(const std::vector<LayerValues>& layers, double ground = 0.0) {
   ModelStore store;
   store.control.units_system = 1;
   PileProperty property;
@@ -59,7 +59,7 @@ ModelStore PileIn(const std::vector<LayerSpec>& layers, double ground = 0.0) {
   table.pile_length = 100.0;
   store.section_properties.properties.push_back(table);
   SoilProfile& p = store.soil_profile;
-  for (const LayerSpec& l : layers) {
+  for (const LayerValues& l : layers) {
     p.layer_top.push_back(l.top);
     p.layer_bottom.push_back(l.bottom);
     p.layer_criterion.push_back(l.code);
@@ -80,7 +80,7 @@ ModelStore PileIn(const std::vector<LayerSpec>& layers, double ground = 0.0) {
   return store;
 }
 
-constexpr LayerSpec kSoftClay{1, 0.0, 300.0, 0.04, 10.0, 0.0, 0.01};
+constexpr LayerValues kSoftClay{1, 0.0, 300.0, 0.04, 10.0, 0.0, 0.01};
 
 struct PileRun {
   PileNodes nodes;
