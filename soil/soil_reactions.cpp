@@ -109,6 +109,46 @@ void WriteUserCurvesShort(const WarningSink& sink, int group) {
   sink.Write(std::string_view(buffer.data(), used));
 }
 
+// The warning of a criterion that refuses its soil values (the criterion has set the
+// code in the status), written to the results file before the analysis ends with it.
+void WriteCriterionWarning(const WarningSink& sink, ErrorCode code) {
+  constexpr std::string_view kRule = "       --------------------WARNING----------------------\n";
+  constexpr std::string_view kAgain = "       DATA. PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN.\n";
+  std::array<char, 256> buffer{};
+  std::size_t used = 0;
+  auto add = [&](std::string_view text) {
+    for (char ch : text) {
+      if (used < buffer.size()) buffer[used++] = ch;
+    }
+  };
+  switch (code) {
+    case error::kSandZeroFriction:
+      add(kRule);
+      add("       THE FRICTION ANGLE IS 0 FOR SAND ACCORING TO THE INPUT\n");
+      add(kAgain);
+      break;
+    case error::kSiltZeroFriction:
+      add(kRule);
+      add("       THE FRICTION ANGLE IS 0 FOR SILT ACCORING TO THE INPUT\n");
+      add(kAgain);
+      break;
+    case error::kSiltSlopeAngle:
+      add("       WARNING-------The Angle of the slope can not\n");
+      add("                     be greater than the internal  \n");
+      add("                     friction angle of the silt.   \n");
+      break;
+    case error::kWeakRockZeroStrength:
+      add(kRule);
+      add("       THE UNIAXIAL COMPRESION STRENGTH IS 0 FOR WEAK ROCK \n");
+      add("       ACCORDING TO THE INPUT DATA.\n");
+      add("       PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN.\n");
+      break;
+    default:
+      return;
+  }
+  sink.Write(std::string_view(buffer.data(), used), false);
+}
+
 bool UserCurvesShort(const PreparedCurve& curve) {
   const auto* user = std::get_if<UserCurvesAtNode>(&curve);
   return user != nullptr && user->status == kUserCurvesShortStatus;
@@ -191,7 +231,11 @@ void EvaluateCapNode(const PileContext& ctx, const PileNodeView& nodes,
   in.average_strength = AverageStrength(profile, x, ctx.sink, status) * AverageStrengthScale(code);
   if (status != error::kNone) return;
   const PreparedCurve curve = PrepareCriterion(in, status);
-  if (status != error::kNone || UserCurvesShort(curve)) return;
+  if (status != error::kNone) {
+    WriteCriterionWarning(ctx.sink, status);
+    return;
+  }
+  if (UserCurvesShort(curve)) return;
   const NodeResponse r = Respond(curve, arrays.deflection[0], 0.0, {}, false, ctx.settings);
   state.cap_reaction = r.reaction;
   state.cap_reaction_set = true;
@@ -319,7 +363,10 @@ void ComputeSoilReactions(const ModelStore& store, int group, const PileNodeView
       in.equivalent_depth = true_depths ? depth : std::max(equivalent_top + (x - top_x), 0.0);
 
       const PreparedCurve curve = PrepareCriterion(in, status);
-      if (status != error::kNone) return;
+      if (status != error::kNone) {
+        WriteCriterionWarning(sink, status);
+        return;
+      }
       if (UserCurvesShort(curve)) {
         WriteUserCurvesShort(sink, group);
         state.user_curves_status = kUserCurvesShortStatus;
@@ -379,7 +426,10 @@ PrintedNodeCurve PreparePrintedCurve(const ModelStore& store, int group, double 
   in.equivalent_depth =
       first_layer ? depth : std::max(state.layer_equivalent_depth[jj] + (x - top_x), 0.0);
   out.curve = PrepareCriterion(in, status);
-  if (status != error::kNone) return out;
+  if (status != error::kNone) {
+    WriteCriterionWarning(sink, status);
+    return out;
+  }
   out.valid = true;
   out.layer = layer + 1;
   out.input = in;
