@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/soil/soil_reactions_fixture.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -20,6 +22,8 @@
 namespace quarl {
 namespace {
 
+using testing::PileIn;
+
 // Closed forms evaluated in double precision on both sides; only the order of the
 // operations differs.
 constexpr double kRelTol = 1.0e-12;
@@ -30,66 +34,6 @@ void ExpectRel(double expected, double actual, double tol = kRelTol) {
 
 constexpr int kSlots = 32;
 
-// One soil layer with a strength varying linearly from its top to its bottom.
-struct LayerData {
-  int code;
-  double top;
-  double bottom;
-  double unit_weight;
-  double strength_top;
-  double strength_bottom;
-  double strain;
-};
-
-// Pile groups 1 .. group_count, all of one pile property: width b = 10 in along
-// 100 in, English units, head at X = head_x, the ground `ground` below the head.
-ModelStore PileIn(const std::vector<LayerData>& layers, double ground, int group_count = 1) {
-  ModelStore store;
-  store.control.units_system = 1;
-  PileProperty property;
-  property.increments = 10;
-  property.length = 100.0;
-  store.pile_properties.properties.push_back(property);
-  for (int n = 0; n < group_count; ++n) {
-    PileGroup g;
-    g.pile_property = 1;
-    g.x = 0.0;
-    g.ground = ground;
-    store.piles.groups.push_back(g);
-  }
-  store.piles.group_count = group_count;
-  PileSectionTable table;
-  SectionPropertyEntry s;
-  s.from = 0.0;
-  s.to = 100.0;
-  s.top.diameter = s.bottom.diameter = 10.0;
-  SectionPropertyEntry sentinel = s;
-  sentinel.from = sentinel.to = 120.0;
-  table.entries = {s, sentinel};
-  table.pile_length = 100.0;
-  store.section_properties.properties.push_back(table);
-  SoilProfile& p = store.soil_profile;
-  for (const LayerData& l : layers) {
-    p.layer_top.push_back(l.top);
-    p.layer_bottom.push_back(l.bottom);
-    p.layer_criterion.push_back(l.code);
-    for (const auto& [x, c] :
-         {std::pair{l.top, l.strength_top}, std::pair{l.bottom, l.strength_bottom}}) {
-      p.x.push_back(x);
-      p.unit_weight_x.push_back(x);
-      p.unit_weight.push_back(l.unit_weight);
-      p.strength.push_back(c);
-      p.friction_angle.push_back(0.0);
-      p.subgrade_modulus.push_back(0.0);
-      p.rock_modulus.push_back(0.0);
-      p.strain.push_back(l.strain);
-      p.j_factor.push_back(0.0);
-      p.side_friction.push_back(0.0);
-      p.tip_resistance.push_back(0.0);
-    }
-  }
-  return store;
-}
 
 // Nodes at X = 0, 10, ..., 10 N (head at X = 0) and the layer node ranges, as the
 // discretisation gives them; arrays in and out of one call.
@@ -156,7 +100,7 @@ TEST_P(SoilReactionsCapTest, HeadNodeWithTheCapWidth) {
   const CapCase& c = GetParam();
   const double ground_x = -c.head_depth;
   const double soil_top = std::min(ground_x, 0.0);
-  ModelStore store = PileIn({{1, soil_top, 300.0, 0.04, 10.0, 10.0, 0.01}}, ground_x);
+  ModelStore store = PileIn({{1, soil_top, 300.0, 0.04, 10.0, 10.0, 0.0, 0.01}}, ground_x);
   store.control.cap_passive_option = c.passive_option;
   PileRun run;
   run.Layer(1, 11);
@@ -197,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(SoilReactionsCapNodeTest, PileHeadKeepsThePileWidthInItsOwnReaction) {
-  ModelStore store = PileIn({{1, -20.0, 300.0, 0.04, 10.0, 10.0, 0.01}}, -20.0);
+  ModelStore store = PileIn({{1, -20.0, 300.0, 0.04, 10.0, 10.0, 0.0, 0.01}}, -20.0);
   store.control.cap_passive_option = 1;
   PileRun run;
   run.Layer(1, 11);
@@ -231,7 +175,7 @@ double SoftClayStatic(double u) {
 }
 
 ModelStore SoftClayWithFactors() {
-  ModelStore store = PileIn({{1, 0.0, 300.0, 0.04, 10.0, 10.0, 0.0032}}, 0.0);
+  ModelStore store = PileIn({{1, 0.0, 300.0, 0.04, 10.0, 10.0, 0.0, 0.0032}}, 0.0);
   store.control.depth_factor_option = 1;
   store.piles.groups[0].rfl_set = 1;
   ReductionFactorSet set;
@@ -305,7 +249,7 @@ TEST(SoilReactionsPrintingTest, SmallDeflectionWarnsWithTheInitialModulus) {
 }
 
 TEST(SoilReactionsPrintingTest, NodeOutsideTheSoilIsNotPrinted) {
-  const ModelStore store = PileIn({{1, 0.0, 300.0, 0.04, 10.0, 10.0, 0.0032}}, 20.0);
+  const ModelStore store = PileIn({{1, 0.0, 300.0, 0.04, 10.0, 10.0, 0.0, 0.0032}}, 20.0);
   ErrorCode status = error::kNone;
   SoilReactionSettings settings;
   settings.analysis_mode = kPrintingMode;
@@ -323,7 +267,7 @@ TEST(SoilReactionsPrintingTest, NodeOutsideTheSoilIsNotPrinted) {
 // pu = min((0.04 * 50 + 3 * 21) * 10 + 0.5 * 21 * 32.5, 9 * 22 * 10) = 991.25,
 // y50 = 2.5 * 0.005 * 10 = 0.125, yu = 16 y50 = 2.
 ModelStore ClayOverStiffClay() {
-  return PileIn({{1, 0.0, 30.0, 0.04, 10.0, 10.0, 0.01}, {3, 30.0, 300.0, 0.04, 20.0, 47.0, 0.005}},
+  return PileIn({{1, 0.0, 30.0, 0.04, 10.0, 10.0, 0.0, 0.01}, {3, 30.0, 300.0, 0.04, 20.0, 47.0, 0.0, 0.005}},
                 0.0);
 }
 constexpr double kStiffPu = 991.25;
@@ -512,7 +456,7 @@ TEST(SoilReactionsUserCurvesTest, CurvesEndingAboveANodeStopTheCall) {
 
 TEST(SoilReactionsUserCurvesTest, SoilLayerOnUserCurvesEndingAboveANode) {
   // A code 5 layer reads the first set when the group names none.
-  ModelStore store = PileIn({{5, 0.0, 300.0, 0.0, 0.0, 0.0, 0.0}}, 0.0);
+  ModelStore store = PileIn({{5, 0.0, 300.0, 0.0, 0.0, 0.0, 0.0, 0.0}}, 0.0);
   store.user_curves.py_sets = {TwoCurveSet()};
   PileRun run(10);
   run.Layer(1, 11);

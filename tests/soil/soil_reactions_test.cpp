@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/soil/soil_reactions_fixture.h"
+
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -17,6 +19,8 @@
 namespace quarl {
 namespace {
 
+using testing::PileIn;
+
 // Closed forms evaluated in double precision on both sides.
 constexpr double kRelTol = 1.0e-10;
 
@@ -24,63 +28,8 @@ void ExpectRel(double expected, double actual, double tol = kRelTol) {
   EXPECT_NEAR(actual, expected, tol * std::max(1.0, std::fabs(expected)));
 }
 
-struct LayerValues {
-  int code;
-  double top;
-  double bottom;
-  double unit_weight;
-  double strength;
-  double friction_degrees;
-  double strain;
-};
 
-// One pile (group 1): head at X = 0, 10 increments of 10 in, width b = 10 in, English
-// units, in the given layers.
-ModelStore PileIn(const std::vector<LayerValues>& layers, double ground = 0.0) {
-  ModelStore store;
-  store.control.units_system = 1;
-  PileProperty property;
-  property.increments = 10;
-  property.length = 100.0;
-  store.pile_properties.properties.push_back(property);
-  PileGroup g;
-  g.pile_property = 1;
-  g.ground = ground;
-  store.piles.groups.push_back(g);
-  store.piles.group_count = 1;
-  PileSectionTable table;
-  SectionPropertyEntry s;
-  s.from = 0.0;
-  s.to = 100.0;
-  s.top.diameter = s.bottom.diameter = 10.0;
-  SectionPropertyEntry sentinel = s;
-  sentinel.from = sentinel.to = 120.0;
-  table.entries = {s, sentinel};
-  table.pile_length = 100.0;
-  store.section_properties.properties.push_back(table);
-  SoilProfile& p = store.soil_profile;
-  for (const LayerValues& l : layers) {
-    p.layer_top.push_back(l.top);
-    p.layer_bottom.push_back(l.bottom);
-    p.layer_criterion.push_back(l.code);
-    for (double x : {l.top, l.bottom}) {
-      p.x.push_back(x);
-      p.unit_weight_x.push_back(x);
-      p.unit_weight.push_back(l.unit_weight);
-      p.strength.push_back(l.strength);
-      p.friction_angle.push_back(l.friction_degrees * std::numbers::pi / 180.0);
-      p.subgrade_modulus.push_back(0.0);
-      p.rock_modulus.push_back(0.0);
-      p.strain.push_back(l.strain);
-      p.j_factor.push_back(0.0);
-      p.side_friction.push_back(0.0);
-      p.tip_resistance.push_back(0.0);
-    }
-  }
-  return store;
-}
-
-constexpr LayerValues kSoftClay{1, 0.0, 300.0, 0.04, 10.0, 0.0, 0.01};
+constexpr testing::SoilLayerValues kSoftClay{1, 0.0, 300.0, 0.04, 10.0, 10.0, 0.0, 0.01};
 
 struct PileRun {
   PileNodes nodes;
@@ -182,7 +131,7 @@ TEST(SoilReactionsTest, SoilMovementLargerThanDeflectionReversesTheReaction) {
 
 TEST(SoilReactionsEquivalentDepthTest, TwoSoftClayLayersUseTheTrueDepth) {
   const ModelStore store =
-      PileIn({{1, 0.0, 30.0, 0.04, 10.0, 0.0, 0.01}, {1, 30.0, 300.0, 0.04, 5.0, 0.0, 0.01}});
+      PileIn({{1, 0.0, 30.0, 0.04, 10.0, 10.0, 0.0, 0.01}, {1, 30.0, 300.0, 0.04, 5.0, 5.0, 0.0, 0.01}});
   PileRun run;
   run.y[5] = 0.25;  // y50 = 2.5 * 0.01 * 10
   run.Compute(store, SoilReactionSettings{});
@@ -194,7 +143,7 @@ TEST(SoilReactionsEquivalentDepthTest, TwoSoftClayLayersUseTheTrueDepth) {
 
 TEST(SoilReactionsEquivalentDepthTest, SoftClayUnderWeakerSand) {
   const ModelStore store =
-      PileIn({{4, 0.0, 30.0, 0.03, 0.0, 30.0, 0.0}, {1, 30.0, 300.0, 0.03, 5.0, 0.0, 0.01}});
+      PileIn({{4, 0.0, 30.0, 0.03, 0.0, 0.0, 30.0, 0.0}, {1, 30.0, 300.0, 0.03, 5.0, 5.0, 0.0, 0.01}});
   PileRun run;
   run.Compute(store, SoilReactionSettings{});
   ASSERT_EQ(run.status, error::kNone);
