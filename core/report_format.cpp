@@ -25,135 +25,19 @@ constexpr int kGeneralBlanks = 4;
 // The doubles nearest to 10^-64 ... 10^64 (index j + kPow10Bias holds 10^j).
 constexpr int kPow10Bias = 64;
 constexpr double kPow10[] = {
-    1e-64,
-    1e-63,
-    1e-62,
-    1e-61,
-    1e-60,
-    1e-59,
-    1e-58,
-    1e-57,
-    1e-56,
-    1e-55,
-    1e-54,
-    1e-53,
-    1e-52,
-    1e-51,
-    1e-50,
-    1e-49,
-    1e-48,
-    1e-47,
-    1e-46,
-    1e-45,
-    1e-44,
-    1e-43,
-    1e-42,
-    1e-41,
-    1e-40,
-    1e-39,
-    1e-38,
-    1e-37,
-    1e-36,
-    1e-35,
-    1e-34,
-    1e-33,
-    1e-32,
-    1e-31,
-    1e-30,
-    1e-29,
-    1e-28,
-    1e-27,
-    1e-26,
-    1e-25,
-    1e-24,
-    1e-23,
-    1e-22,
-    1e-21,
-    1e-20,
-    1e-19,
-    1e-18,
-    1e-17,
-    1e-16,
-    1e-15,
-    1e-14,
-    1e-13,
-    1e-12,
-    1e-11,
-    1e-10,
-    1e-9,
-    1e-8,
-    1e-7,
-    1e-6,
-    1e-5,
-    1e-4,
-    1e-3,
-    1e-2,
-    1e-1,
-    1e0,
-    1e1,
-    1e2,
-    1e3,
-    1e4,
-    1e5,
-    1e6,
-    1e7,
-    1e8,
-    1e9,
-    1e10,
-    1e11,
-    1e12,
-    1e13,
-    1e14,
-    1e15,
-    1e16,
-    1e17,
-    1e18,
-    1e19,
-    1e20,
-    1e21,
-    1e22,
-    1e23,
-    1e24,
-    1e25,
-    1e26,
-    1e27,
-    1e28,
-    1e29,
-    1e30,
-    1e31,
-    1e32,
-    1e33,
-    1e34,
-    1e35,
-    1e36,
-    1e37,
-    1e38,
-    1e39,
-    1e40,
-    1e41,
-    1e42,
-    1e43,
-    1e44,
-    1e45,
-    1e46,
-    1e47,
-    1e48,
-    1e49,
-    1e50,
-    1e51,
-    1e52,
-    1e53,
-    1e54,
-    1e55,
-    1e56,
-    1e57,
-    1e58,
-    1e59,
-    1e60,
-    1e61,
-    1e62,
-    1e63,
-    1e64
+    1e-64, 1e-63, 1e-62, 1e-61, 1e-60, 1e-59, 1e-58, 1e-57, 1e-56, 1e-55,
+    1e-54, 1e-53, 1e-52, 1e-51, 1e-50, 1e-49, 1e-48, 1e-47, 1e-46, 1e-45,
+    1e-44, 1e-43, 1e-42, 1e-41, 1e-40, 1e-39, 1e-38, 1e-37, 1e-36, 1e-35,
+    1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25,
+    1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15,
+    1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5,
+    1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5,
+    1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25,
+    1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35,
+    1e36, 1e37, 1e38, 1e39, 1e40, 1e41, 1e42, 1e43, 1e44, 1e45,
+    1e46, 1e47, 1e48, 1e49, 1e50, 1e51, 1e52, 1e53, 1e54, 1e55,
+    1e56, 1e57, 1e58, 1e59, 1e60, 1e61, 1e62, 1e63, 1e64,
 };
 
 // 10^j as a double for any j: the table inside its range, std::pow outside it.
@@ -191,10 +75,10 @@ int BitLength(Uint128 v) {
   return 64 - std::countl_zero(static_cast<std::uint64_t>(v));
 }
 
-// x * 10^p10 for a positive finite x, as its integer part (`floor`) and its value
+// x * 10^p10 for a positive finite x, as its integer part (`whole`) and its value
 // rounded to nearest with ties to even (`rounded`). False when the fraction does
 // not fit 128 bits or the rounded value does not fit 64 bits.
-bool ScaleAndRound(double x, int p10, Uint128& floor, std::uint64_t& rounded) {
+bool ScaleAndRound(double x, int p10, Uint128& whole, std::uint64_t& rounded) {
   const auto bits = std::bit_cast<std::uint64_t>(x);
   const int biased = static_cast<int>(bits >> 52);
   std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
@@ -223,27 +107,29 @@ bool ScaleAndRound(double x, int p10, Uint128& floor, std::uint64_t& rounded) {
   } else if (den == 1) {
     const int s = -e;
     if (s > 127) return false;
-    floor = num >> s;
+    whole = num >> s;
     const Uint128 rest = num & ((Uint128{1} << s) - 1);
     const Uint128 half = Uint128{1} << (s - 1);
-    if (floor >= (Uint128{1} << 64) - 1) return false;
-    rounded = static_cast<std::uint64_t>(floor);
+    if (whole >= (Uint128{1} << 64) - 1) return false;
+    rounded = static_cast<std::uint64_t>(whole);
     if (rest > half || (rest == half && (rounded & 1U) != 0)) ++rounded;
     return true;
   } else {
     if (BitLength(den) - e > 127) return false;
     den <<= -e;
   }
-  floor = den == 1 ? num : num / den;
-  const Uint128 rest = num - floor * den;
-  if (floor >= (Uint128{1} << 64) - 1) return false;
-  rounded = static_cast<std::uint64_t>(floor);
+  whole = den == 1 ? num : num / den;
+  const Uint128 rest = num - whole * den;
+  if (whole >= (Uint128{1} << 64) - 1) return false;
+  rounded = static_cast<std::uint64_t>(whole);
   const Uint128 other = den - rest;
   if (rest > other || (rest == other && (rounded & 1U) != 0)) ++rounded;
   return true;
 }
 
-constexpr std::uint64_t Pow10In64(int j) { return static_cast<std::uint64_t>(kPow10In128[static_cast<std::size_t>(j)]); }
+constexpr std::uint64_t Pow10In64(int j) {
+  return static_cast<std::uint64_t>(kPow10In128[static_cast<std::size_t>(j)]);
+}
 
 // Writes the n lowest decimal digits of v backwards, ending just before `end`, and
 // returns where they start; v keeps the digits above them.
@@ -408,14 +294,14 @@ void SignificantDigits(double ax, int digits, char* digits_out, int& exponent) {
     const std::uint64_t low = Pow10In64(digits - 1);
     const std::uint64_t high = Pow10In64(digits);
     for (int attempt = 0; attempt < 3; ++attempt) {
-      Uint128 floor = 0;
+      Uint128 whole = 0;
       std::uint64_t rounded = 0;
-      if (!ScaleAndRound(ax, digits - e10, floor, rounded)) break;
-      if (floor < low) {
+      if (!ScaleAndRound(ax, digits - e10, whole, rounded)) break;
+      if (whole < low) {
         --e10;
         continue;
       }
-      if (floor >= high) {
+      if (whole >= high) {
         ++e10;
         continue;
       }
@@ -493,9 +379,9 @@ int FormatExponential(std::span<char> out, int w, int d, double x, bool scaled) 
 // ("12.50", "0.05", "12." for d = 0); returns the length. `nonzero` tells whether
 // any digit is not 0 (a value that rounds to zero prints without its sign).
 int FixedDigits(char* tmp, char* end, int d, double ax, bool& nonzero) {
-  Uint128 floor = 0;
+  Uint128 whole = 0;
   std::uint64_t rounded = 0;
-  if (ax == 0.0 || ScaleAndRound(ax, d, floor, rounded)) {
+  if (ax == 0.0 || ScaleAndRound(ax, d, whole, rounded)) {
     if (ax == 0.0) rounded = 0;
     nonzero = rounded != 0;
     constexpr int kMaxDigitsIn64 = 20;
@@ -613,7 +499,8 @@ int FormatGeneralImpl(std::span<char> out, int w, int d, double x, bool scaled) 
 // may round to the integer (log10 of the double 0.1 is exactly -1).
 int NumberMagnitude(double ax) {
   constexpr double kNearPowerOfTen = 1e-12;  // far above log10's error of a few ulps
-  int j = DecimalExponentEstimate(ax) - 1;
+  // floor(log10 ax) within one, kept inside the table (the ends go to the logarithm).
+  int j = std::clamp(DecimalExponentEstimate(ax) - 1, -kPow10Bias, kPow10Bias - 1);
   while (j > -kPow10Bias && ax < kPow10[j + kPow10Bias]) --j;
   while (j < kPow10Bias - 1 && ax >= kPow10[j + 1 + kPow10Bias]) ++j;
   int t = 0;
