@@ -52,14 +52,6 @@ void ReportChannel::Emit(std::string_view text) {
   }
 }
 
-void ReportChannel::Put(std::string_view text) {
-  if (is_open()) line_.append(text);
-}
-
-void ReportChannel::Put(char c) {
-  if (is_open()) line_.push_back(c);
-}
-
 void ReportChannel::EndRecord() {
   if (!is_open()) {
     line_.clear();

@@ -37,9 +37,13 @@ class ReportChannel {
   const std::string& memory() const { return memory_; }
   const std::filesystem::path& path() const { return path_; }
 
-  // Appends text to the current line.
-  void Put(std::string_view text);
-  void Put(char c);
+  // Appends text to the current line. Inline: every report field passes through here.
+  void Put(std::string_view text) {
+    if (is_open()) line_.append(text);
+  }
+  void Put(char c) {
+    if (is_open()) line_.push_back(c);
+  }
   // Ends the current line (no trailing blank is added here).
   void EndRecord();
   // Writes `text` as a whole line: pending piece, the text, newline.
