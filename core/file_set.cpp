@@ -19,11 +19,6 @@ std::string FixedField(std::string line, std::size_t width) {
   return line;
 }
 
-std::string TrimTrailing(std::string_view text) {
-  const auto end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
-
 }  // namespace
 
 int NamesLineOf(FileRole role) { return kNamesLine[static_cast<int>(role)]; }
@@ -52,7 +47,7 @@ RunNames ReadNamesFile(const std::filesystem::path& names_path, std::string& mes
   names.unused = {FixedField(lines[1], kNamesPathWidth), FixedField(lines[2], kNamesPathWidth),
                   FixedField(lines[3], kNamesShortWidth)};
   for (int r = 0; r < static_cast<int>(FileRole::kCount); ++r) {
-    names.paths[r] = TrimTrailing(FixedField(lines[kNamesLine[r] - 1], kNamesPathWidth));
+    names.paths[r] = std::string(TrimTrailingBlanks(FixedField(lines[kNamesLine[r] - 1], kNamesPathWidth)));
   }
   return names;
 }

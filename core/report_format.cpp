@@ -672,11 +672,12 @@ void WriteText1(ReportChannel& ch, std::string_view text) { WriteTextN(ch, text,
 void WriteText2(ReportChannel& ch, std::string_view text) { WriteTextN(ch, text, 2); }
 void WriteText3(ReportChannel& ch, std::string_view text) { WriteTextN(ch, text, 3); }
 
-void WriteTrimmed(ReportChannel& ch, std::string_view text) {
+std::string_view TrimTrailingBlanks(std::string_view text) {
   const std::size_t last = text.find_last_not_of(' ');
-  if (last == std::string_view::npos) return;
-  ch.Put(text.substr(0, last + 1));
+  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
 }
+
+void WriteTrimmed(ReportChannel& ch, std::string_view text) { ch.Put(TrimTrailingBlanks(text)); }
 
 void EndLine(ReportChannel& ch) {
   ch.Put(' ');

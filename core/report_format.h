@@ -70,6 +70,8 @@ void WriteBlanks(ReportChannel& ch, int n);
 void WriteText1(ReportChannel& ch, std::string_view text);
 void WriteText2(ReportChannel& ch, std::string_view text);
 void WriteText3(ReportChannel& ch, std::string_view text);
+// The text without its trailing blanks (empty when it is all blank).
+std::string_view TrimTrailingBlanks(std::string_view text);
 // The text without its trailing blanks; nothing when it is all blank.
 void WriteTrimmed(ReportChannel& ch, std::string_view text);
 void EndLine(ReportChannel& ch);

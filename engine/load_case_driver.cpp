@@ -34,11 +34,6 @@ constexpr PassTexts kCombinationTexts{"- ANALYSIS FOR LOAD COMB. ", "LOAD COMBIN
                                       "NOTE: LOAD COMB WILL NOT BE ANALYZED",
                                       "     ANALYSIS FOR LOAD COMB. "};
 
-std::string Trimmed(std::string_view text) {
-  const auto end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
-
 // "<label>" + n in 3 columns + "/" + count in 3 columns + "<tail>".
 std::string CountedText(std::string_view label, int n, int count, std::string_view tail) {
   std::array<char, kMaxFieldWidth> a{}, b{};
@@ -64,7 +59,7 @@ void StartLines(ModelStore& store, FileSet& files) {
   for (int i = 0; i < 3; ++i) rt.EndRecord();
   rt.PutLine("     COMPUTATION IS PROCEEDING......");
   rt.Flush();
-  const std::string title = Trimmed(store.title);
+  const std::string title(TrimTrailingBlanks(store.title));
   for (FileRole role : {FileRole::kResults, FileRole::kSummary}) {
     ReportChannel& ch = files.channel(role);
     for (int i = 0; i < 4; ++i) ch.EndRecord();
@@ -129,11 +124,11 @@ void RunPass(const std::vector<Item>& items, bool is_combination, ModelStore& st
       ReportChannel& ch = files.channel(role);
       for (int i = 0; i < 3; ++i) ch.EndRecord();
       PutNumbered(ch, "     ", t.number_label, n);
-      ch.PutLine("     " + std::string(t.name_label) + Trimmed(item.name));
+      ch.PutLine("     " + std::string(t.name_label) + std::string(TrimTrailingBlanks(item.name)));
     }
     if constexpr (std::is_same_v<Item, LoadCase>) {
       for (FileRole role : {FileRole::kResults, FileRole::kSummary}) {
-        files.channel(role).PutLine("     LOAD TYPE : " + Trimmed(LoadTypeText(item.load_type)));
+        files.channel(role).PutLine("     LOAD TYPE : " + std::string(TrimTrailingBlanks(LoadTypeText(item.load_type))));
       }
     }
     PutNumbered(files.graphics(), "", t.number_label, n);

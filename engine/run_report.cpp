@@ -64,9 +64,8 @@ void WriteTimingLine(ReportChannel& ch, std::string_view label, double seconds) 
 std::string TrimmedSummaryLine(std::string line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.size() > kSummaryCopyWidth) line.resize(kSummaryCopyWidth);
-  const auto end = line.find_last_not_of(' ');
-  line = end == std::string::npos ? std::string(" ") : line.substr(0, end + 1);
-  return line;
+  const std::string_view kept = TrimTrailingBlanks(line);
+  return kept.empty() ? std::string(" ") : std::string(kept);
 }
 
 }  // namespace
