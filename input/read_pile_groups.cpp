@@ -1,5 +1,6 @@
 // Sections 6 to 8 of the input data file: pile groups, pile properties, cross sections.
 
+#include <algorithm>
 #include <string>
 
 #include "input/pile_soil_readers.h"
@@ -112,9 +113,15 @@ void ReadPileProperties(RecordReader& r, ModelStore& store) {
       return;
     }
     r.Record("PILE PROPERTY, INCREMENTS, LENGTH AND PILE TYPE");
+    const int length_line = r.next_line_number();
     r.Int("number of increments", prop.increments);
     r.Real("pile length", prop.length);
     r.Int("pile type", prop.pile_type);
+    if (r.ok() && !(prop.length > 0.0)) {
+      r.Fail(length_line, "A POSITIVE PILE LENGTH OF PILE PROPERTY " + std::to_string(p + 1),
+             std::to_string(prop.length));
+      return;
+    }
     prop.sections.assign(static_cast<std::size_t>(sections), PileSection{});
     auto& lines = table.section_lines[static_cast<std::size_t>(p)];
     lines.assign(static_cast<std::size_t>(sections), 0);
@@ -221,10 +228,28 @@ void ReadCrossSections(RecordReader& r, ModelStore& store) {
     r.Record("CROSS SECTION, NAME");
     r.Text("section name", cs.name);
     if (cs.name.size() > 80) cs.name.resize(80);
+    const int values_line = r.next_line_number();
     if (cs.is_nonlinear()) {
       ReadNonlinearSection(r, cs);
     } else {
       ReadElasticSection(r, cs);
+    }
+    // Every soil reaction and axial curve scales with the diameter, and the bending
+    // stiffness of an elastic section with its Young modulus: without them a pile cannot
+    // be analysed.
+    if (r.ok() && !cs.is_nonlinear() &&
+        !(cs.top[section_value::kYoungModulus] > 0.0 && cs.bottom[section_value::kYoungModulus] > 0.0)) {
+      r.Record("CROSS SECTION, SECTION VALUES");
+      r.Fail(values_line, "A POSITIVE YOUNG MODULUS OF CROSS SECTION " + std::to_string(cs.identifier),
+             std::to_string(std::min(cs.top[section_value::kYoungModulus],
+                                     cs.bottom[section_value::kYoungModulus])));
+    }
+    for (const double d : {cs.top[section_value::kDiameter], cs.bottom[section_value::kDiameter]}) {
+      if (r.ok() && !(d > 0.0)) {
+        r.Record("CROSS SECTION, SECTION VALUES");
+        r.Fail(values_line, "A POSITIVE EQUIVALENT DIAMETER OF CROSS SECTION " + std::to_string(cs.identifier),
+               std::to_string(d));
+      }
     }
   }
 }

@@ -102,6 +102,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"TooManySectionsPerProperty",
                  Replace(std::string(kPiles), "1\n1 1\n20 60 1", "1\n1 51\n20 60 1"), 8,
                  "NUMBER OF SECTIONS OF A PILE PROPERTY FROM 0 TO 50"},
+        // A cross section without a diameter: the message names the line of its values.
+        BadInput{"ZeroDiameter",
+                 std::string(Replace(std::string(kPiles), "24 23 0 0 0 0 0 0", "0 23 0 0 0 0 0 0")) +
+                     std::string(kOneLayer),
+                 15, "A POSITIVE EQUIVALENT DIAMETER OF CROSS SECTION 1"},
+        BadInput{"ZeroYoungModulus",
+                 std::string(Replace(std::string(kPiles), " 29e6 ", " 0 ")) + std::string(kOneLayer),
+                 15, "A POSITIVE YOUNG MODULUS OF CROSS SECTION 1"},
+        BadInput{"ZeroPileLength",
+                 std::string(Replace(std::string(kPiles), "20 60 1", "20 0 1")) + std::string(kOneLayer),
+                 9, "A POSITIVE PILE LENGTH OF PILE PROPERTY 1"},
         BadInput{"TooManySoilLayers", std::string(kPiles) + ManyLayers(21), 20,
                  "NUMBER OF SOIL LAYERS FROM 0 TO 20"},
         BadInput{"TooManySoilValues",
