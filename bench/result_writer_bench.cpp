@@ -11,7 +11,7 @@
 
 #include "core/file_set.h"
 #include "core/model_store.h"
-#include "group/result_writer.h"
+#include "results/result_writer.h"
 
 namespace quarl {
 namespace {

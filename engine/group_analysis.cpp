@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "group/analyse_pile_responder.h"
-#include "group/result_writer.h"
+#include "results/result_writer.h"
 #include "group/rigid_cap_solver.h"
 #include "soil/extent_warning.h"
 

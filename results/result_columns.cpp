@@ -1,4 +1,4 @@
-#include "group/result_columns.h"
+#include "results/result_columns.h"
 
 #include <cmath>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "group/envelope_scratch.h"
+#include "results/envelope_scratch.h"
 
 #include <type_traits>
 

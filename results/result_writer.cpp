@@ -1,4 +1,4 @@
-#include "group/result_writer.h"
+#include "results/result_writer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,13 +11,13 @@
 
 #include "core/report_format.h"
 #include "core/wall_clock.h"
-#include "group/cap_envelope.h"
-#include "group/envelope_scratch.h"
 #include "group/parallel_pile_loop.h"
-#include "group/pile_envelope.h"
-#include "group/pile_top_labels.h"
-#include "group/pile_top_tables.h"
-#include "group/result_columns.h"
+#include "results/cap_envelope.h"
+#include "results/envelope_scratch.h"
+#include "results/pile_envelope.h"
+#include "results/pile_top_labels.h"
+#include "results/pile_top_tables.h"
+#include "results/result_columns.h"
 
 namespace quarl {
 

@@ -13,8 +13,8 @@
 #include "core/report_channel.h"
 #include "core/result_column_titles.h"
 #include "core/units.h"
-#include "group/envelope_scratch.h"
-#include "group/result_columns.h"
+#include "results/envelope_scratch.h"
+#include "results/result_columns.h"
 
 namespace quarl {
 

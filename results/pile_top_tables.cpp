@@ -1,11 +1,11 @@
-#include "group/pile_top_tables.h"
+#include "results/pile_top_tables.h"
 
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "core/report_format.h"
-#include "group/pile_top_labels.h"
+#include "results/pile_top_labels.h"
 
 namespace quarl {
 

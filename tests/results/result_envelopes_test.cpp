@@ -10,12 +10,12 @@
 
 #include "core/report_channel.h"
 #include "core/units.h"
-#include "group/cap_envelope.h"
-#include "group/envelope_scratch.h"
-#include "group/equivalent_stiffness_writer.h"
-#include "group/pile_envelope.h"
-#include "group/pile_top_tables.h"
-#include "tests/group/result_test_model.h"
+#include "results/cap_envelope.h"
+#include "results/envelope_scratch.h"
+#include "results/equivalent_stiffness_writer.h"
+#include "results/pile_envelope.h"
+#include "results/pile_top_tables.h"
+#include "tests/results/result_test_model.h"
 
 namespace quarl {
 namespace {

@@ -1,11 +1,11 @@
-#include "group/result_writer.h"
+#include "results/result_writer.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "tests/group/result_test_model.h"
+#include "tests/results/result_test_model.h"
 
 namespace quarl {
 namespace {

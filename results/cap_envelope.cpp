@@ -1,4 +1,4 @@
-#include "group/cap_envelope.h"
+#include "results/cap_envelope.h"
 
 #include <algorithm>
 

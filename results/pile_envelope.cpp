@@ -1,4 +1,4 @@
-#include "group/pile_envelope.h"
+#include "results/pile_envelope.h"
 
 #include <algorithm>
 

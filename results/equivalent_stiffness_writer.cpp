@@ -1,4 +1,4 @@
-#include "group/equivalent_stiffness_writer.h"
+#include "results/equivalent_stiffness_writer.h"
 
 #include <algorithm>
 #include <tuple>
