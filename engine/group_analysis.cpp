@@ -3,8 +3,9 @@
 #include <memory>
 
 #include "group/analyse_pile_responder.h"
-#include "results/result_writer.h"
 #include "group/rigid_cap_solver.h"
+#include "results/cap_report_writer.h"
+#include "results/result_writer.h"
 #include "soil/extent_warning.h"
 
 namespace quarl {
@@ -31,6 +32,8 @@ void SolveCase(RigidCapWorkspace& work, ModelStore& store, FileSet& files, const
   request.is_combination = store.current.is_combination;
   request.loads = loads.load_at_origin;
   if (!request.is_combination) request.prescribed = PrescribedMotion(loads);
+  CapReportWriter report(files, store, false);
+  request.report = &report;
   RigidCapResult result;
   // Called by the solver after its results pass, where the pile tables belong.
   request.write_pile_results = [&](ErrorCode& s) {

@@ -13,9 +13,13 @@
 // warnings are summarised, the results pass lets every pile store its results, and the
 // cap is reported (TABLE L).
 //
+// The stepping, halving, acceptance and give-up logic is the load-stepping Newton
+// iteration of group/load_stepping_newton.h; this is its space form (six freedoms, F the
+// force of the piles on the cap, STIFF with the embedded cap's passive stiffness).
+//
 // Control values come from store.current (the case's tolerance, iteration limit, f0,
-// fmin, alternative tolerances and thread count). Reports go to the runtime, results,
-// summary, graphics, status and iteration trace files; the per-pile warnings of each
+// fmin, alternative tolerances and thread count). Every report line goes through the
+// request's report sink (none: nothing is written); the per-pile warnings of each
 // warning pass go to the warning scratch file (in memory when the file set names none).
 //
 // Status: 4 on a stop request (checked in every iteration), error::kSingularStiffness
@@ -33,7 +37,9 @@
 #include "core/model_store.h"
 #include "group/cap_iteration_flags.h"
 #include "group/cap_passive_load.h"
+#include "group/cap_solution_report.h"
 #include "group/cap_vectors.h"
+#include "group/load_stepping_newton.h"
 #include "group/pile_head_forces.h"
 #include "group/pile_head_responder.h"
 
@@ -61,6 +67,8 @@ struct RigidCapRequest {
   bool is_combination = false;
   Vector6 loads{};                  // P at the origin, scaled
   PrescribedCapMotion prescribed;   // used by load cases only
+  // Where the iteration trace, status lines, warnings and TABLE L go; null writes nothing.
+  CapSolutionReport* report = nullptr;
   // Called where the pile tables belong, after TABLE L (the results writer).
   std::function<void(ErrorCode&)> write_pile_results;
 };
@@ -80,7 +88,7 @@ struct RigidCapResult {
 struct RigidCapWorkspace {
   PileLoopWorkspace loops;
   CapIterationFlags flags;
-  bool warning_scratch_on_disk = false;
+  LoadSteppingWorkspace stepping;
 };
 
 void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& responder,

@@ -1,4 +1,4 @@
-#include "group/cap_iteration_report.h"
+#include "results/cap_iteration_report.h"
 
 #include <array>
 #include <string>
@@ -7,7 +7,7 @@
 
 #include "core/file_set.h"
 #include "core/units.h"
-#include "group/table_l.h"
+#include "results/table_l.h"
 
 namespace quarl {
 namespace {
