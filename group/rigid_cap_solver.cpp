@@ -22,7 +22,9 @@ void RefuseOption(FileSet& files, std::string_view option, ErrorCode& status) {
   status = error::kNotAvailable;
 }
 
-CapPassiveData PassiveData(const ModelStore& store, const PileHeadResponder& responder) {
+}  // namespace
+
+CapPassiveData PassiveDataOf(const ModelStore& store, const PileHeadResponder& responder) {
   CapPassiveData d;
   const int n = store.piles.group_count;
   if (n <= 0) return d;
@@ -38,6 +40,20 @@ CapPassiveData PassiveData(const ModelStore& store, const PileHeadResponder& res
   d.last_head_x = store.piles.groups[n - 1].x;
   return d;
 }
+
+bool RefuseUnavailableCapOptions(const ModelStore& store, FileSet& files, ErrorCode& status) {
+  if (status != error::kNone) return true;
+  if (store.control.flexible_cap_option != 0 && !store.control.is_2d()) {
+    RefuseOption(files, "FLEXIBLE PILE CAP", status);
+  } else if (store.control.group_factor_option > 0) {
+    RefuseOption(files, "GROUP REDUCTION FACTORS", status);
+  } else if (store.control.cap_passive_option >= 1 && store.cap.passive.passive_mode != 0) {
+    RefuseOption(files, "EMBEDDED CAP BY EQUIVALENT LATERAL SPRING", status);
+  }
+  return status != error::kNone;
+}
+
+namespace {
 
 // Fills the cap report and writes TABLE L.
 void ReportCap(const ModelStore& store, CapSolutionReport& sink, const RigidCapRequest& request,
@@ -116,13 +132,8 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
                    RigidCapWorkspace& work, const RigidCapRequest& request, RigidCapResult& result,
                    ErrorCode& status) {
   result = RigidCapResult{};
-  if (status != error::kNone) return;
-  if (store.control.flexible_cap_option != 0) return RefuseOption(files, "FLEXIBLE PILE CAP", status);
-  if (store.control.group_factor_option > 0) return RefuseOption(files, "GROUP REDUCTION FACTORS", status);
+  if (RefuseUnavailableCapOptions(store, files, status)) return;
   const bool passive = store.control.cap_passive_option >= 1;
-  if (passive && store.cap.passive.passive_mode != 0) {
-    return RefuseOption(files, "EMBEDDED CAP BY EQUIVALENT LATERAL SPRING", status);
-  }
 
   CapSolutionReport none;
   CapSolutionReport& sink = request.report != nullptr ? *request.report : none;
@@ -130,7 +141,7 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
   PileLoopContext ctx{&store, &responder, &flags, &work.loops, nullptr};
   const bool mixed = !request.is_combination && request.prescribed.active;
   const bool small_step = !store.soil_movement.points.empty() || mixed;
-  const CapPassiveData passive_data = passive ? PassiveData(store, responder) : CapPassiveData{};
+  const CapPassiveData passive_data = passive ? PassiveDataOf(store, responder) : CapPassiveData{};
 
   LoadSteppingProblem problem;
   problem.dofs = kSpaceDofs;

@@ -91,6 +91,15 @@ struct RigidCapWorkspace {
   LoadSteppingWorkspace stepping;
 };
 
+// Writes the refusal of an option this build cannot run to the runtime file and sets
+// error::kNotAvailable (flexible cap in a space analysis, group reduction factors,
+// embedded cap by equivalent spring). Returns true when the status is non-zero.
+bool RefuseUnavailableCapOptions(const ModelStore& store, FileSet& files, ErrorCode& status);
+
+// The embedded cap's passive data: mean embedment and mean cap soil resistance over the
+// pile groups, the cap thickness and the head X of the last group.
+CapPassiveData PassiveDataOf(const ModelStore& store, const PileHeadResponder& responder);
+
 void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& responder,
                    RigidCapWorkspace& work, const RigidCapRequest& request, RigidCapResult& result,
                    ErrorCode& status);
