@@ -174,14 +174,18 @@ void WritePlaneSubTable(ReportChannel& ch, int table, int sub_table,
   ch.EndRecord();
   WriteBlanks(ch, 6);
   ch.Put(with_group_title ? " PILE GROUP " : "            ");
-  for (int c = 0; c < count; ++c) PutText(ch, c == 0 ? 12 : 13, cells[static_cast<std::size_t>(c)]);
+  // Each label ends over the last asterisk of its column.
+  static constexpr std::array<int, 4> kReactionStars = {11, 11, 12, 16};
+  const auto stars = [&](int c) {
+    return sub_table == kReactionSubTable ? kReactionStars[static_cast<std::size_t>(c)] : 11;
+  };
+  for (int c = 0; c < count; ++c) PutText(ch, stars(c) + (c == 0 ? 1 : 2), cells[static_cast<std::size_t>(c)]);
   ch.EndRecord();
   WriteBlanks(ch, 7);
   ch.Put(with_group_title ? std::string(10, '*') : std::string(10, ' '));
-  static constexpr std::array<int, 4> kReactionStars = {11, 11, 12, 16};
   for (int c = 0; c < count; ++c) {
     WriteBlanks(ch, 2);
-    ch.Put(std::string(static_cast<std::size_t>(sub_table == kReactionSubTable ? kReactionStars[static_cast<std::size_t>(c)] : 11), '*'));
+    ch.Put(std::string(static_cast<std::size_t>(stars(c)), '*'));
   }
   ch.EndRecord();
   for (const PileScratchRecord& r : records) {
