@@ -52,6 +52,7 @@ struct Model {
   double cap_thickness = 0.0;  // ft or m
   std::vector<std::array<double, 2>> heads = {{0.0, 0.0}};  // (Y, Z)
   double head_x = 0.0;
+  std::vector<double> grounds;     // per group, depth of the ground below the head (ft, m)
   std::vector<int> group_py_sets;  // per group, 0 = generated curves
   std::vector<Layer> layers;
   std::vector<Request> requests;
@@ -98,8 +99,9 @@ std::string BuildInput(const Model& m) {
   for (std::size_t g = 0; g < m.heads.size(); ++g) {
     const int set = g < m.group_py_sets.size() ? m.group_py_sets[g] : 0;
     s << "2 2 1 " << set << " 0 0 0 0 1 1\n0. 0. 1. 1. 1. 1. 1.\n";
+    const double ground = g < m.grounds.size() ? m.grounds[g] : 0.0;
     s << Real(m.head_x) << ' ' << Real(m.heads[g][0]) << ' ' << Real(m.heads[g][1])
-      << " 0. 90. 0. 0.\n";
+      << " 0. 90. 0. " << Real(ground) << '\n';
   }
   const double length = si ? 12.0 : 40.0;
   s << "* PILE PROPERTIES\n1\n1 1\n40 " << Real(length) << " 1\n0. " << Real(length) << " 1\n";
@@ -435,6 +437,313 @@ INSTANTIATE_TEST_SUITE_P(Units, PrintedCurveUnits, ::testing::Values(kEnglish, k
                          [](const ::testing::TestParamInfo<UnitsCase>& info) {
                            return std::string(info.param.name);
                          });
+
+
+// ---------------------------------------------------------------------------------------
+// Skip rules, in their order, with their messages.
+
+TEST(PrintedCurveSkips, EveryRuleWritesItsMessageAndAnEmptyPlotRecord) {
+  Model m;
+  m.heads = {{0.0, 0.0}, {6.0, 0.0}};
+  m.group_py_sets = {0, 1};  // group 2 on input p-y curve set 1
+  Layer user = SoftClayLayer(1, 20.0, 60.0);
+  user.code = 5;
+  m.layers = {SoftClayLayer(1, 2.0, 20.0), user};
+  m.requests = {{1, 2.0, {}},    // exactly at the soil top
+                {1, 60.0, {}},   // exactly at the soil bottom
+                {2, 10.0, {}},   // valid depth, group with a user p-y set
+                {1, 30.0, {}},   // in the layer of user curves
+                {1, 1.0, {}}};   // above the soil top
+  const RunOutput run = RunModel(m, "pyc-skips");
+  ASSERT_EQ(run.status, 0) << run.runtime;
+  const std::vector<std::vector<std::string>> expected = {
+      {"         CURVE NUMBER              =    1", "         PILE GROUP NUMBER         =    1",
+       "         CURVE NOT GENERATED SINCE REQUIRED DEPTH,        2.00 FT,",
+       "         IS ABOVE OR EQUAL TO THE DEFINED SOIL TOP,       2.00 FT"},
+      {"         CURVE NUMBER              =    2", "         PILE GROUP NUMBER         =    1",
+       "         CURVE NOT GENERATED SINCE REQUIRED DEPTH,          60.00 FT,",
+       "         IS BELOW OR EQUAL TO THE DEFINED SOIL BOTTOM,      60.00 FT"},
+      {"         CURVE NUMBER              =    3", "         PILE GROUP NUMBER         =    2",
+       "         CURVE NOT GENERATED SINCE A USER DEFINED P-Y CURVE",
+       "         IS SET FOR THIS PILE (    1)"},
+      {"         CURVE NUMBER              =    4", "         PILE GROUP NUMBER         =    1",
+       "         CURVE NOT GENERATED SINCE REQUIRED DEPTH,          30.00 FT,",
+       "         IS WITHIN LAYER   2, WHICH IS SET AS USER DEFINED P-Y CURVES"},
+      {"         CURVE NUMBER              =    5", "         PILE GROUP NUMBER         =    1",
+       "         CURVE NOT GENERATED SINCE REQUIRED DEPTH,        1.00 FT,",
+       "         IS ABOVE OR EQUAL TO THE DEFINED SOIL TOP,       2.00 FT"}};
+  for (int n = 1; n <= 5; ++n) {
+    const ParsedCurve c = CurveOf(run.echo, n);
+    ASSERT_TRUE(c.found) << n;
+    EXPECT_EQ(c.lines, expected[static_cast<std::size_t>(n - 1)]) << "curve " << n;
+  }
+  EXPECT_NE(run.echo.find("\n\n\n\n\n     * TABLE N *   PRINTED P-Y CURVES\n\n"
+                          "     * GENERATED P-Y CURVES *\n\n     NUMBER OF CURVES  :    5\n"),
+            std::string::npos);
+  EXPECT_NE(run.plot.find("* GENERATED P-Y CURVES *\nNUMBER OF CURVES  :    5\n"
+                          "    1    1    0\n    2    1    0\n    3    2    0\n"
+                          "    4    1    0\n    5    1    0\n"),
+            std::string::npos)
+      << run.plot;
+}
+
+// A curve at pile-cap level: the cap slot (group count + 1) of an embedded cap, with the
+// cap's width; only one per run.
+TEST(PrintedCurveSkips, CapLevelCurveUsesTheCapWidthAndOnlyOneIsPrinted) {
+  Model m;
+  m.cap_passive = 1;
+  m.cap_thickness = 4.0;
+  m.head_x = 4.0;  // pile heads 4 ft below the origin: the cap spans X 0 to 4 ft
+  m.layers = {SoftClayLayer(1, 1.0, 60.0)};
+  m.requests = {{2, -0.5, {}},  // above the cap top
+                {2, 5.0, {}},   // below the cap bottom
+                {2, 1.0, {}},   // at the ground surface
+                {2, 3.0, {}},   // the curve
+                {2, 2.0, {}}};  // a second one
+  const RunOutput run = RunModel(m, "pyc-cap");
+  ASSERT_EQ(run.status, 0) << run.runtime;
+  EXPECT_EQ(CurveOf(run.echo, 1).lines[3], "         IS ABOVE TOP OF REQUIRED PILE,       0.00 FT");
+  EXPECT_EQ(CurveOf(run.echo, 2).lines[3], "         IS BELOW TIP OF REQUIRED PILE,       4.00 FT");
+  EXPECT_EQ(CurveOf(run.echo, 3).lines[3],
+            "         IS ABOVE OR EQUAL TO THE SOIL GROUND FOR REQUIRED PILE,       1.00 FT");
+  const ParsedCurve cap = CurveOf(run.echo, 4);
+  ASSERT_TRUE(cap.found);
+  EXPECT_EQ(cap.lines[1], "         AT PILE CAP LEVEL, DEPTH  =      3.00 FT");
+  // Soft clay with the cap's width: in a space analysis the diagonal of the 3 x 3 ft cap.
+  const double b = std::sqrt(2.0) * 36.0;
+  const SoftClayHand hand = SoftClay(4.5, 0.0289, 24.0, b, 0.02);
+  ExpectRel(b, cap.header.at("DIAMETER"), kHeaderTol, "cap width");
+  ExpectRel(hand.pu, cap.header.at("PU"), kHeaderTol, "pu");
+  const ParsedCurve second = CurveOf(run.echo, 5);
+  EXPECT_EQ(second.lines[2], "         CURVE NOT GENERATED SINCE ONLY ONE CURVE ");
+  EXPECT_EQ(second.lines[3], "         AT PILE CAP LEVEL CAN BE PRINTED ");
+}
+
+// ---------------------------------------------------------------------------------------
+// Input checks of the request.
+
+TEST(PrintedCurveInput, OptionOtherThanZeroOrOneIsALocatedInputError) {
+  for (int option : {2, -1}) {
+    Model m;
+    m.print_option = option;
+    m.layers = {SoftClayLayer(1, 0.0, 60.0)};
+    const RunOutput run = RunModel(m, "pyc-option");
+    EXPECT_EQ(run.status, 43);
+    EXPECT_NE(run.runtime.find(" LINE    :           4\n"), std::string::npos) << run.runtime;
+    EXPECT_NE(run.runtime.find("EXPECTED: print_py_option 0"), std::string::npos);
+    EXPECT_NE(run.runtime.find("FOUND   : " + std::to_string(option) + "\n"), std::string::npos);
+  }
+}
+
+TEST(PrintedCurveInput, NegativeDeflectionIsALocatedInputError) {
+  Model m;
+  m.layers = {SoftClayLayer(1, 0.0, 60.0)};
+  m.requests = {{1, 10.0, {0.0, -0.5}}};
+  const RunOutput run = RunModel(m, "pyc-negative");
+  EXPECT_EQ(run.status, 43);
+  EXPECT_NE(run.runtime.find("EXPECTED: A DEFLECTION >= 0"), std::string::npos) << run.runtime;
+}
+
+// ---------------------------------------------------------------------------------------
+// The curve data file read back by its documented layouts.
+
+struct FileCurve {
+  int group = 0, node = 0, code = 0;
+  double depth = 0.0;
+  std::vector<std::array<double, 2>> points;
+};
+
+std::int32_t I32(const std::string& b, std::size_t at) {
+  std::uint32_t u = 0;
+  for (int k = 3; k >= 0; --k) u = (u << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(k)]);
+  return static_cast<std::int32_t>(u);
+}
+double F64(const std::string& b, std::size_t at) {
+  std::uint64_t u = 0;
+  for (int k = 7; k >= 0; --k) u = (u << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(k)]);
+  double d;
+  std::memcpy(&d, &u, sizeof d);
+  return d;
+}
+
+struct BinaryFile {
+  std::array<std::int32_t, 10> header{};
+  std::vector<FileCurve> curves;
+  std::vector<std::array<double, 8>> sections;  // node, depth, six quantities
+};
+
+BinaryFile ReadBinary(const std::string& b) {
+  BinaryFile f;
+  EXPECT_EQ(b.substr(0, 8), "QUARLPYC");
+  for (std::size_t i = 0; i < 10; ++i) f.header[i] = I32(b, 8 + 4 * i);
+  const auto k = static_cast<std::size_t>(f.header[4]);
+  const auto curve_size = static_cast<std::size_t>(f.header[8]);
+  const auto section_size = static_cast<std::size_t>(f.header[9]);
+  std::size_t at = 48;
+  for (int r = 0; r < f.header[6]; ++r, at += curve_size) {
+    FileCurve c;
+    c.group = I32(b, at);
+    c.node = I32(b, at + 4);
+    const int used = I32(b, at + 8);
+    c.code = I32(b, at + 12);
+    c.depth = F64(b, at + 16);
+    EXPECT_LE(static_cast<std::size_t>(used), k);
+    for (int p = 0; p < used; ++p) {
+      c.points.push_back({F64(b, at + 24 + 16 * static_cast<std::size_t>(p)),
+                          F64(b, at + 32 + 16 * static_cast<std::size_t>(p))});
+    }
+    f.curves.push_back(c);
+  }
+  for (int r = 0; r < f.header[7]; ++r, at += section_size) {
+    std::array<double, 8> s{};
+    s[0] = I32(b, at + 4);
+    for (std::size_t q = 0; q < 7; ++q) s[q + 1] = F64(b, at + 16 + 8 * q);
+    f.sections.push_back(s);
+  }
+  EXPECT_EQ(at, b.size());
+  return f;
+}
+
+// The text form: header, then per group its record and per node a node line followed by
+// point lines; after all groups the section part.
+std::vector<FileCurve> ReadTextCurves(const std::string& text, int groups) {
+  std::istringstream in(text);
+  std::string line;
+  std::getline(in, line);
+  std::vector<FileCurve> curves;
+  int seen_groups = 0;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::vector<std::string> f;
+    for (std::string t; fields >> t;) f.push_back(t);
+    if (f.size() == 3 && f[1].find('E') == std::string::npos) {
+      if (++seen_groups > groups) break;  // the section part begins
+      continue;
+    }
+    if (f.size() == 2) {
+      FileCurve c;
+      c.group = seen_groups;
+      c.node = std::stoi(f[0]);
+      c.depth = std::stod(f[1]);
+      curves.push_back(c);
+    } else if (f.size() == 3) {
+      curves.back().points.push_back({std::stod(f[1]), std::stod(f[2])});
+    }
+  }
+  return curves;
+}
+
+Model TwoGroupModel() {
+  Model m;
+  m.heads = {{0.0, 0.0}, {6.0, 0.0}};
+  m.grounds = {0.0, 5.0};  // the ground lies 5 ft below the head of group 2
+  Layer sand = SandLayer(1, 0.0, 10.0);
+  m.layers = {sand, SoftClayLayer(1, 10.0, 60.0)};
+  m.requests = {{1, 8.0, {}}, {2, 8.0, {}}, {1, 20.0, {}}};
+  m.curve_output = true;
+  m.node_step = 4;  // nodes 1, 5, 9, ..., 41 at X = 0, 4, 8, ..., 40 ft
+  return m;
+}
+
+void ExpectSameCurve(const ParsedCurve& printed, const FileCurve& file, const std::string& what) {
+  ASSERT_EQ(printed.points.size(), file.points.size()) << what;
+  for (std::size_t k = 0; k < file.points.size(); ++k) {
+    ExpectRel(printed.points[k][0], file.points[k][0], kPointTol, what + " y");
+    ExpectRel(printed.points[k][1], file.points[k][1], kPointTol, what + " p");
+  }
+}
+
+const FileCurve* Find(const std::vector<FileCurve>& curves, int group, int node) {
+  for (const FileCurve& c : curves) {
+    if (c.group == group && c.node == node) return &c;
+  }
+  return nullptr;
+}
+
+TEST(CurveDataFile, BinaryRecordsGiveTheNumbersOfThePrintedCurves) {
+  Model m = TwoGroupModel();
+  m.binary = true;
+  const RunOutput run = RunModel(m, "pyc-binary");
+  ASSERT_EQ(run.status, 0) << run.runtime;
+  const BinaryFile f = ReadBinary(run.curves);
+  EXPECT_EQ(f.header, (std::array<std::int32_t, 10>{1, 2, 3, 1, 17, 4, 22, 22, 24 + 16 * 17, 72}));
+  ASSERT_EQ(f.curves.size(), 22u);
+  for (int g = 1; g <= 2; ++g) {
+    for (int j = 0; j < 11; ++j) {
+      const FileCurve& c = f.curves[static_cast<std::size_t>(11 * (g - 1) + j)];
+      EXPECT_EQ(c.group, g);
+      EXPECT_EQ(c.node, 1 + 4 * j);
+      EXPECT_DOUBLE_EQ(c.depth, 4.0 * j);
+    }
+  }
+  // Node 1 of group 1 lies at the ground and nodes 1 and 5 of group 2 above it: no soil,
+  // no points.
+  for (std::size_t i : {0u, 11u, 12u}) {
+    EXPECT_TRUE(f.curves[i].points.empty()) << i;
+    EXPECT_EQ(f.curves[i].code, 0) << i;
+  }
+  EXPECT_EQ(f.curves[1].code, 4);
+  EXPECT_EQ(f.curves[13].code, 4);
+  EXPECT_EQ(f.curves[5].code, 1);
+
+  const ParsedCurve g1 = CurveOf(run.echo, 1);
+  const ParsedCurve g2 = CurveOf(run.echo, 2);
+  const ParsedCurve g1_deep = CurveOf(run.echo, 3);
+  ExpectSameCurve(g1, f.curves[2], "group 1 at 8 ft");
+  ExpectSameCurve(g2, f.curves[13], "group 2 at 8 ft");
+  ExpectSameCurve(g1_deep, f.curves[5], "group 1 at 20 ft");
+  // The ground of group 2 is 5 ft lower: its sand curve at the same X is weaker.
+  ExpectRel(96.0, g1.header.at("DEPTH BELOW GROUND SURFACE"), kHeaderTol, "L of group 1");
+  ExpectRel(36.0, g2.header.at("DEPTH BELOW GROUND SURFACE"), kHeaderTol, "L of group 2");
+  EXPECT_LT(g2.header.at("PU"), g1.header.at("PU"));
+  // Soft clay under the stronger sand: the printed curve uses the pile's equivalent
+  // depth, deeper than the true depth.
+  EXPECT_GT(g1_deep.header.at("EQ. DEPTH"), g1_deep.header.at("DEPTH BELOW GROUND SURFACE"));
+
+  // Sections: the 16 in pipe, area, inertias, E and Mn as entered.
+  ASSERT_EQ(f.sections.size(), 22u);
+  EXPECT_EQ(f.sections[3], (std::array<double, 8>{13, 12.0, 16.0, 24.35, 731.9, 731.9, 29.0e6, 0.0}));
+}
+
+TEST(CurveDataFile, TextFormHoldsTheSameCurvesAsTheBinaryForm) {
+  Model m = TwoGroupModel();
+  const RunOutput text_run = RunModel(m, "pyc-text");
+  ASSERT_EQ(text_run.status, 0) << text_run.runtime;
+  EXPECT_EQ(text_run.curves.substr(0, 31), "         2         3         1\n");
+  EXPECT_EQ(text_run.curves.substr(31, 31), "         1         5         1\n");
+  const std::vector<FileCurve> text = ReadTextCurves(text_run.curves, 2);
+  m.binary = true;
+  const RunOutput binary_run = RunModel(m, "pyc-text-bin");
+  const BinaryFile binary = ReadBinary(binary_run.curves);
+  ASSERT_EQ(text.size(), binary.curves.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    EXPECT_EQ(text[i].group, binary.curves[i].group);
+    EXPECT_EQ(text[i].node, binary.curves[i].node);
+    EXPECT_DOUBLE_EQ(text[i].depth, binary.curves[i].depth);
+    ASSERT_EQ(text[i].points.size(), binary.curves[i].points.size());
+    for (std::size_t k = 0; k < text[i].points.size(); ++k) {
+      ExpectRel(binary.curves[i].points[k][1], text[i].points[k][1], 1.0e-7, "p");
+    }
+  }
+  const ParsedCurve g2 = CurveOf(text_run.echo, 2);
+  const FileCurve* file = Find(text, 2, 9);
+  ASSERT_NE(file, nullptr);
+  ExpectSameCurve(g2, *file, "text, group 2 at 8 ft");
+}
+
+TEST(CurveDataFile, UserDeflectionsAreTheAbscissaeOfEveryCurve) {
+  Model m = TwoGroupModel();
+  m.binary = true;
+  m.output_deflections = {0.0, 0.1, 1.0};
+  m.requests = {{1, 8.0, {0.0, 0.1, 1.0}}};
+  const RunOutput run = RunModel(m, "pyc-userdefl");
+  ASSERT_EQ(run.status, 0) << run.runtime;
+  const BinaryFile f = ReadBinary(run.curves);
+  EXPECT_EQ(f.header[4], 3);
+  EXPECT_EQ(f.header[8], 24 + 16 * 3);
+  ExpectSameCurve(CurveOf(run.echo, 1), f.curves[2], "group 1 at 8 ft");
+  EXPECT_EQ(f.curves[2].points[1][0], 0.1);
+}
 
 }  // namespace
 }  // namespace quarl
