@@ -28,6 +28,15 @@ void AppendFloat64(std::string& out, double value) {
   for (int b = 0; b < 8; ++b) out.push_back(static_cast<char>((u >> (8 * b)) & 0xFFu));
 }
 
+// The criterion code a curve record names: 0 without soil, 5 for input p-y curves.
+int CodeOf(const PrintedPyCurve& curve) {
+  switch (curve.source) {
+    case CurveSource::kNone: return 0;
+    case CurveSource::kGroupCurves: return 5;
+    default: return curve.code;
+  }
+}
+
 // What both parts of the file share.
 struct CurveFileLayout {
   bool binary = false;
@@ -161,7 +170,7 @@ void WritePyCurvesFile(const ModelStore& store, FileSet& files, ErrorCode& statu
           AppendInt32(record, g);
           AppendInt32(record, i);
           AppendInt32(record, used);
-          AppendInt32(record, curve.source == CurveSource::kNone ? 0 : curve.code);
+          AppendInt32(record, CodeOf(curve));
           AppendFloat64(record, depth);
           for (int k = 0; k < l.slots; ++k) {
             const PrintedPoint pt =

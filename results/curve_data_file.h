@@ -32,7 +32,8 @@
 //            curve record count, section record count, curve record size (24 + 16 K),
 //            section record size (72)
 //   curve    int32 group, node, points used (<= K), criterion code at the node (0: no
-//            soil); float64 depth; K pairs float64 (y, p), unused pairs 0
+//            soil, 5: input p-y curves); float64 depth; K pairs float64 (y, p), unused
+//            pairs 0
 //   section  int32 group, node, 6, 0; float64 depth; float64 diameter, area, Iz, Iy,
 //            E, Mn
 

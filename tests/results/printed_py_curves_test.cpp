@@ -745,5 +745,35 @@ TEST(CurveDataFile, UserDeflectionsAreTheAbscissaeOfEveryCurve) {
   EXPECT_EQ(f.curves[2].points[1][0], 0.1);
 }
 
+// Input p-y curves are written like the generated ones: a pile group on a TABLE G set
+// (p = 100 y up to its last point at y = 1 on both curves of the set) and a code 5 layer under a soft clay.
+TEST(CurveDataFile, InputPyCurvesAreEvaluatedAtTheSameDeflections) {
+  Model m;
+  m.heads = {{0.0, 0.0}, {6.0, 0.0}};
+  m.group_py_sets = {0, 1};
+  Layer user = SoftClayLayer(1, 20.0, 60.0);
+  user.code = 5;
+  m.layers = {SoftClayLayer(1, 0.0, 20.0), user};
+  m.print_option = 0;
+  m.curve_output = true;
+  m.binary = true;
+  m.node_step = 10;
+  m.output_deflections = {0.0, 0.5, 2.0};
+  const RunOutput run = RunModel(m, "pyc-user");
+  ASSERT_EQ(run.status, 0) << run.runtime;
+  const BinaryFile f = ReadBinary(run.curves);
+  ASSERT_EQ(f.curves.size(), 10u);
+  for (const FileCurve& c : f.curves) {
+    const bool on_user = c.group == 2 || c.depth > 20.0;
+    if (!on_user) continue;
+    EXPECT_EQ(c.code, 5) << c.group << " " << c.node;
+    ASSERT_EQ(c.points.size(), 3u);
+    for (const auto& pt : c.points) {
+      ExpectRel(100.0 * std::min(pt[0], 1.0), pt[1], 1.0e-12, "p = 100 y up to y = 1");
+    }
+  }
+  EXPECT_EQ(f.curves[2].code, 1);  // group 1 at 20 ft: the soft clay above the boundary
+}
+
 }  // namespace
 }  // namespace quarl
