@@ -17,6 +17,8 @@ namespace quarl {
 namespace {
 
 constexpr std::string_view kIndent = "         ";  // 9 blanks before every curve line
+// Points closer than this to the ground surface carry no soil (as in the analysis).
+constexpr double kAtGroundTolerance = 1.0e-6;
 
 std::string_view TrimLeadingBlanks(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -93,6 +95,13 @@ class CurvePrinter {
                 "IS WITHIN LAYER " + std::string(field.data(), static_cast<std::size_t>(w)) +
                     ", WHICH IS SET AS USER DEFINED P-Y CURVES");
       return;
+    }
+
+    // Below the top of the soil but above the ground surface of this pile group (its
+    // ground lies deeper than the top of the soil): no soil reaction there.
+    const double pile_ground = group.x + group.ground;
+    if (!cap_level && d - pile_ground < kAtGroundTolerance) {
+      return Skip(n, g, d, "IS ABOVE OR EQUAL TO THE SOIL GROUND FOR REQUIRED PILE, ", pile_ground);
     }
 
     // The curve. Warnings of the criterion (small deflections, refused soil values)

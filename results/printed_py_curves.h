@@ -5,7 +5,8 @@
 // order, PrintGeneratedPyCurves writes the generated p-y curve of g at d, or the
 // reason it is skipped. Skip rules, in this order: d at or above the top of the soil;
 // d at or below the bottom of the deepest layer; g on an input p-y curve set; d in a
-// layer of input p-y curves (code 5). A request for the cap slot (group count + 1,
+// layer of input p-y curves (code 5); and then d at or above the ground surface of g
+// when that lies below the top of the soil. A request for the cap slot (group count + 1,
 // embedded cap only) is a curve at pile-cap level, computed with the cap's width; it
 // has its own rules (d above the cap top, below the cap bottom, at or above the
 // ground surface) and only one is printed per run.

@@ -453,7 +453,9 @@ TEST(PrintedCurveSkips, EveryRuleWritesItsMessageAndAnEmptyPlotRecord) {
                 {1, 60.0, {}},   // exactly at the soil bottom
                 {2, 10.0, {}},   // valid depth, group with a user p-y set
                 {1, 30.0, {}},   // in the layer of user curves
-                {1, 1.0, {}}};   // above the soil top
+                {1, 1.0, {}},    // above the soil top
+                {1, 2.5, {}}};   // below the soil top, above the ground of group 1
+  m.grounds = {3.0, 0.0};
   const RunOutput run = RunModel(m, "pyc-skips");
   ASSERT_EQ(run.status, 0) << run.runtime;
   const std::vector<std::vector<std::string>> expected = {
@@ -471,18 +473,21 @@ TEST(PrintedCurveSkips, EveryRuleWritesItsMessageAndAnEmptyPlotRecord) {
        "         IS WITHIN LAYER   2, WHICH IS SET AS USER DEFINED P-Y CURVES"},
       {"         CURVE NUMBER              =    5", "         PILE GROUP NUMBER         =    1",
        "         CURVE NOT GENERATED SINCE REQUIRED DEPTH,        1.00 FT,",
-       "         IS ABOVE OR EQUAL TO THE DEFINED SOIL TOP,       2.00 FT"}};
-  for (int n = 1; n <= 5; ++n) {
+       "         IS ABOVE OR EQUAL TO THE DEFINED SOIL TOP,       2.00 FT"},
+      {"         CURVE NUMBER              =    6", "         PILE GROUP NUMBER         =    1",
+       "         CURVE NOT GENERATED SINCE REQUIRED DEPTH,           2.50 FT,",
+       "         IS ABOVE OR EQUAL TO THE SOIL GROUND FOR REQUIRED PILE,       3.00 FT"}};
+  for (int n = 1; n <= 6; ++n) {
     const ParsedCurve c = CurveOf(run.echo, n);
     ASSERT_TRUE(c.found) << n;
     EXPECT_EQ(c.lines, expected[static_cast<std::size_t>(n - 1)]) << "curve " << n;
   }
   EXPECT_NE(run.echo.find("\n\n\n\n\n     * TABLE N *   PRINTED P-Y CURVES\n\n"
-                          "     * GENERATED P-Y CURVES *\n\n     NUMBER OF CURVES  :    5\n"),
+                          "     * GENERATED P-Y CURVES *\n\n     NUMBER OF CURVES  :    6\n"),
             std::string::npos);
-  EXPECT_NE(run.plot.find("* GENERATED P-Y CURVES *\nNUMBER OF CURVES  :    5\n"
+  EXPECT_NE(run.plot.find("* GENERATED P-Y CURVES *\nNUMBER OF CURVES  :    6\n"
                           "    1    1    0\n    2    1    0\n    3    2    0\n"
-                          "    4    1    0\n    5    1    0\n"),
+                          "    4    1    0\n    5    1    0\n    6    1    0\n"),
             std::string::npos)
       << run.plot;
 }
