@@ -9,6 +9,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <numbers>
@@ -778,6 +780,43 @@ TEST(CurveDataFile, InputPyCurvesAreEvaluatedAtTheSameDeflections) {
     }
   }
   EXPECT_EQ(f.curves[2].code, 1);  // group 1 at 20 ft: the soft clay above the boundary
+}
+
+// The reading script of examples/README.md, run on a binary file, prints the curves the
+// documented layout holds.
+TEST(CurveDataFile, ReadmeScriptReadsTheBinaryFile) {
+  if (std::system("python3 -c pass > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+  const std::string readme =
+      testing::ReadWholeFile(std::string(QUARL_SOURCE_DIR) + "/examples/README.md");
+  const std::size_t start = readme.find("```python\n");
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t end = readme.find("```", start + 10);
+  ASSERT_NE(end, std::string::npos);
+  Model m = TwoGroupModel();
+  m.binary = true;
+  RunFolder folder("pyc-script");
+  folder.WriteNames();
+  folder.Write("run.inp", BuildInput(m));
+  ErrorCode status = 0;
+  RunEngine(folder.dir(), status);
+  ASSERT_EQ(status, 0);
+  folder.Write("read_curves.py", readme.substr(start + 10, end - start - 10));
+  const std::string command = "cd '" + folder.dir().string() +
+                              "' && python3 read_curves.py run.curves > script.out 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << folder.Read("script.out");
+  const BinaryFile f = ReadBinary(folder.Read("run.curves"));
+  std::ostringstream expected;
+  for (const FileCurve& c : f.curves) {
+    char line[128];
+    std::snprintf(line, sizeof line, "group %d node %d depth %.4f code %d\n", c.group, c.node,
+                  c.depth, c.code);
+    expected << line;
+    for (const auto& pt : c.points) {
+      std::snprintf(line, sizeof line, "  %15.8e %15.8e\n", pt[0], pt[1]);
+      expected << line;
+    }
+  }
+  EXPECT_EQ(folder.Read("script.out"), expected.str());
 }
 
 }  // namespace
