@@ -91,7 +91,8 @@ void Discretise(const ModelStore& store, int g, PileNodes& nodes, ErrorCode& sta
   }
 }
 
-// Runs `per_node(group, nodes, state, node)` over the written nodes of every pile group.
+// Runs `per_node(group, nodes, state, node, settings)` over the written nodes of every
+// pile group, after its per-group record; `need_state`: the equivalent depths are needed.
 template <typename PerNode>
 void ForEachWrittenNode(const ModelStore& store, const CurveFileLayout& l, bool need_state,
                         ReportChannel& ch, ErrorCode& status, PerNode per_node) {
