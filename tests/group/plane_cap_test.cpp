@@ -15,6 +15,8 @@
 #include "input/list_reader.h"
 #include "input/pile_soil_sections.h"
 #include "pile/pile_transformation.h"
+#include "results/cap_report_writer.h"
+#include "tests/group/group_test_model.h"
 
 namespace quarl {
 namespace {
@@ -187,6 +189,79 @@ TEST(PlaneCap, PlanePileIsTheSpacePileWithBetaNinetyMinusBatter) {
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(plane.rotation[r][c], space.rotation[r][c], 1e-15) << r << c;
   }
+}
+
+}  // namespace
+}  // namespace quarl
+
+namespace quarl {
+namespace {
+
+// Two vertical piles at (0, -1.5) and (0, +1.5) with uncoupled linear head stiffnesses,
+// as the space group test model; the plane cap sees vertical 2 kx, horizontal 2 ky and
+// rotational 2 krz + 2 kx 1.5^2 stiffness.
+struct PlaneLinearCase {
+  const char* name;
+  Vector6 loads;     // vertical, horizontal, moment
+  Vector6 expected;  // vertical, horizontal, rotation
+};
+
+class PlaneLinearGroup : public ::testing::TestWithParam<PlaneLinearCase> {};
+
+TEST_P(PlaneLinearGroup, MatchesTheRigidCapStatics) {
+  test::GroupModel m({{0, -1.5, 0}, {0, 1.5, 0}});
+  m.store.control.analysis_type = 2;
+  CapReportWriter report(m.files, m.store, true);
+  test::LinearResponder r;
+  r.k.assign(2, test::Diagonal({1000, 50, 60, 200, 300, 400}));
+  RigidCapRequest request;
+  request.loads = GetParam().loads;
+  request.report = &report;
+  RigidCapResult result;
+  ErrorCode status = 0;
+  SolveRigidCap2D(m.store, m.files, r, m.work, request, result, status);
+  ASSERT_EQ(status, 0) << m.runtime();
+  EXPECT_EQ(result.status_line, 1);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(result.displacements[i], GetParam().expected[i], 1e-7 * std::fmax(1e-3, std::fabs(GetParam().expected[i])))
+        << i;
+  }
+  for (std::size_t i = 3; i < 6; ++i) EXPECT_EQ(result.displacements[i], 0.0);
+  EXPECT_NE(m.results().find("     NUMBER OF ITERATIONS =   2 \n"), std::string::npos) << m.results();
+}
+
+// 2 kx = 2000, 2 ky = 100, 2 krz + 2 kx 2.25 = 5300.
+INSTANTIATE_TEST_SUITE_P(
+    Loads, PlaneLinearGroup,
+    ::testing::Values(PlaneLinearCase{"Vertical", {400, 0, 0, 0, 0, 0}, {0.2, 0, 0, 0, 0, 0}},
+                      PlaneLinearCase{"Horizontal", {0, -20, 0, 0, 0, 0}, {0, -0.2, 0, 0, 0, 0}},
+                      PlaneLinearCase{"Moment", {0, 0, 53, 0, 0, 0}, {0, 0, 0.01, 0, 0, 0}}),
+    [](const auto& info) { return info.param.name; });
+
+// A prescribed horizontal displacement at the point (X 2, Y 1): the cap moves so that the
+// point takes it under a horizontal force L at the point alone, (0, L, 2 L) at the origin:
+// Uv = 0, Uh = L / 100, theta = 2 L / 5300, and Uh + 2 theta = 0.05.
+TEST(PlaneLinearGroup, PrescribedHorizontalDisplacementAtAPoint) {
+  test::GroupModel m({{0, -1.5, 0}, {0, 1.5, 0}});
+  m.store.control.analysis_type = 2;
+  test::LinearResponder r;
+  r.k.assign(2, test::Diagonal({1000, 50, 60, 200, 300, 400}));
+  RigidCapRequest request;
+  request.prescribed.active = true;
+  request.prescribed.load_flags = {1, 0, 1, 1, 1, 1};
+  request.prescribed.values = {0, 0.05, 0, 0, 0, 0};
+  request.prescribed.point = {2.0, 1.0, 0.0};
+  RigidCapResult result;
+  ErrorCode status = 0;
+  SolveRigidCap2D(m.store, m.files, r, m.work, request, result, status);
+  ASSERT_EQ(status, 0);
+  const Vector6& u = result.displacements;
+  // The point's horizontal displacement Uh + Xp theta is prescribed.
+  EXPECT_NEAR(u[1] + 2.0 * u[2], 0.05, 1e-12);
+  const double force = 0.05 / (1.0 / 100.0 + 4.0 / 5300.0);
+  EXPECT_NEAR(u[0], 0.0, 1e-12);
+  EXPECT_NEAR(u[1], force / 100.0, 1e-10);
+  EXPECT_NEAR(u[2], 2.0 * force / 5300.0, 1e-10);
 }
 
 }  // namespace
