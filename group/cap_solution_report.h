@@ -99,6 +99,9 @@ class CapSolutionReport {
   }
   // The individual pile warnings of the last warning pass, one line at a time.
   virtual void PileWarningLine(std::string_view /*line*/) {}
+  // The tangent stiffness at the origin (n x n of a stride-6 matrix) of an
+  // equivalent-stiffness pass, after "* EQV. STIFFNESS MATRIX AT ORIGIN *".
+  virtual void EquivalentStiffnessMatrix(const Matrix6& /*k*/, int /*n*/) {}
   // TABLE L of the case.
   virtual void CapTable(const CapReport& /*report*/) {}
   // Only part of the load was solved.

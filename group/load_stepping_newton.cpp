@@ -230,6 +230,7 @@ void SolveByLoadStepping(ModelStore& store, FileSet& files, CapIterationFlags& f
 
         Matrix6 k = problem.stiffness(u, previous_increment, i, status);
         if (status != error::kNone) return;
+        outcome.stiffness = k;
         Vector6 r{};
         for (int a = 0; a < n; ++a) {
           const auto s = static_cast<std::size_t>(a);
@@ -307,7 +308,24 @@ void SolveByLoadStepping(ModelStore& store, FileSet& files, CapIterationFlags& f
   }
   CopyWarningScratch(files, work, report);
 
-  // 6. Status line and results pass.
+  // 6. The equivalent-stiffness pass in place of the results pass.
+  if (problem.equivalent_stiffness_pass) {
+    report.EquivalentStiffnessMatrix(outcome.stiffness, n);
+    flags.pass_mode = kPassEquivalentStiffness;
+    flags.soil_movement_scale = reached;
+    problem.equivalent_pass(u, status);
+    flags.pass_mode = kPassIterate;
+    outcome.displacements = u;
+    outcome.load_fraction = reached;
+    outcome.iterations = total_iterations;
+    outcome.complete = true;
+    if (status != error::kNone) return;
+    report.StatusLine(kCapStatusCompleted, 100.0);
+    outcome.status_line = kCapStatusCompleted;
+    return;
+  }
+
+  // 7. Status line and results pass.
   const bool complete = reached >= 1.0 - kFullLoadTolerance;
   const double percent = reached * 100.0;
   int line = kCapStatusPartialLoad;

@@ -68,6 +68,13 @@ struct LoadSteppingProblem {
       stiffness;
   // The results pass at the final U: the force of the piles on the cap (as `force`).
   std::function<Vector6(const Vector6& u, ErrorCode& status)> results_pass;
+
+  // The equivalent-stiffness pass that the cap stiffness estimation asks for in place of
+  // the results pass: the last tangent K goes to the report, the evaluator runs once at
+  // the final U with pass_mode 2 (every pile stores its equivalent stiffnesses), then
+  // the status line "1 ANALYSIS COMPLETED" is written.
+  bool equivalent_stiffness_pass = false;
+  std::function<void(const Vector6& u, ErrorCode& status)> equivalent_pass;
 };
 
 struct LoadSteppingOutcome {
@@ -77,6 +84,7 @@ struct LoadSteppingOutcome {
   int iterations = 0;         // iterations of the case
   int status_line = 0;        // code of the status file line written
   bool complete = false;      // the full load was reached
+  Matrix6 stiffness{};        // the last tangent K (n x n)
 };
 
 // Working state kept across load cases.
@@ -84,8 +92,9 @@ struct LoadSteppingWorkspace {
   bool warning_scratch_on_disk = false;
 };
 
-// Runs the iteration up to and including the results pass. On return with status 0
-// the caller writes its cap report and pile results, then calls FinishLoadStepping.
+// Runs the iteration up to and including the results pass (or the equivalent-stiffness
+// pass). On return with status 0 the caller writes its cap report and pile results (or
+// the equivalent stiffnesses), then calls FinishLoadStepping.
 void SolveByLoadStepping(ModelStore& store, FileSet& files, CapIterationFlags& flags,
                          LoadSteppingWorkspace& work, CapSolutionReport& report,
                          const LoadSteppingProblem& problem, LoadSteppingOutcome& outcome,

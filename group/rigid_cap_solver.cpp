@@ -177,6 +177,9 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
   };
   problem.results_pass = [&](const Vector6& u, ErrorCode& s) { return FVEC(ctx, u, s); };
 
+  problem.equivalent_stiffness_pass = request.equivalent_stiffness_pass;
+  problem.equivalent_pass = [&](const Vector6& u, ErrorCode& s) { (void)FVEC(ctx, u, s); };
+
   LoadSteppingOutcome outcome;
   SolveByLoadStepping(store, files, flags, work.stepping, sink, problem, outcome, status);
   result.displacements = outcome.displacements;
@@ -190,6 +193,11 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
     result.passive_load = CapPassiveForce(passive_data, outcome.displacements);
   }
   if (status != error::kNone) return;
+  if (request.equivalent_stiffness_pass) {
+    if (request.write_equivalent_stiffnesses) request.write_equivalent_stiffnesses(status);
+    sink.Flush();
+    return;
+  }
 
   ReportCap(store, sink, request, result, mixed);
   if (request.write_pile_results) request.write_pile_results(status);

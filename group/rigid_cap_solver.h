@@ -71,6 +71,12 @@ struct RigidCapRequest {
   CapSolutionReport* report = nullptr;
   // Called where the pile tables belong, after TABLE L (the results writer).
   std::function<void(ErrorCode&)> write_pile_results;
+  // The equivalent-stiffness pass of the cap stiffness estimation in place of the
+  // results pass and TABLE L: the tangent at the final displacement goes to the
+  // equivalent stiffness file, every pile stores its equivalent stiffnesses, and
+  // write_equivalent_stiffnesses writes their blocks.
+  bool equivalent_stiffness_pass = false;
+  std::function<void(ErrorCode&)> write_equivalent_stiffnesses;
 };
 
 struct RigidCapResult {

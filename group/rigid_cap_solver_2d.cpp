@@ -164,6 +164,9 @@ void SolveRigidCap2D(ModelStore& store, FileSet& files, PileHeadResponder& respo
   };
   problem.results_pass = [&](const Vector6& u, ErrorCode& s) { return FVEC2D(ctx, u, s); };
 
+  problem.equivalent_stiffness_pass = request.equivalent_stiffness_pass;
+  problem.equivalent_pass = [&](const Vector6& u, ErrorCode& s) { (void)FVEC2D(ctx, u, s); };
+
   LoadSteppingOutcome outcome;
   SolveByLoadStepping(store, files, flags, work.stepping, sink, problem, outcome, status);
   result.displacements = outcome.displacements;
@@ -179,6 +182,11 @@ void SolveRigidCap2D(ModelStore& store, FileSet& files, PileHeadResponder& respo
     result.passive_load = CapPassiveForce(passive_data, EmbedPlaneVector(outcome.displacements));
   }
   if (status != error::kNone) return;
+  if (request.equivalent_stiffness_pass) {
+    if (request.write_equivalent_stiffnesses) request.write_equivalent_stiffnesses(status);
+    sink.Flush();
+    return;
+  }
 
   ReportCap(store, sink, request, result, mixed);
   if (request.write_pile_results) request.write_pile_results(status);

@@ -60,6 +60,15 @@ void CapReportWriter::PileWarningLine(std::string_view line) {
   files_.runtime().PutLine(line);
 }
 
+void CapReportWriter::EquivalentStiffnessMatrix(const Matrix6& k, int n) {
+  ReportChannel& ch = files_.channel(FileRole::kEquivalentStiffness);
+  ch.PutLine("* EQV. STIFFNESS MATRIX AT ORIGIN *");
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) WriteNumber(ch, 17, 8, At(k, i, j));
+    EndLine(ch);
+  }
+}
+
 void CapReportWriter::CapTable(const CapReport& report) {
   WriteTableL(files_, store_.units, store_.labels, report);
 }

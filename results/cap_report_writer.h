@@ -28,6 +28,7 @@ class CapReportWriter final : public CapSolutionReport {
   void SingularStiffness() override;
   bool PileWarnings(const PileWarningCounts& c, int curve_limit_option) override;
   void PileWarningLine(std::string_view line) override;
+  void EquivalentStiffnessMatrix(const Matrix6& k, int n) override;
   void CapTable(const CapReport& report) override;
   void PartialLoad(double load_percent) override;
   void Flush() override;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "core/file_set.h"
@@ -262,6 +263,52 @@ TEST(PlaneLinearGroup, PrescribedHorizontalDisplacementAtAPoint) {
   EXPECT_NEAR(u[0], 0.0, 1e-12);
   EXPECT_NEAR(u[1], force / 100.0, 1e-10);
   EXPECT_NEAR(u[2], 2.0 * force / 5300.0, 1e-10);
+}
+
+// Counts the analyses of the equivalent-stiffness pass.
+class EquivalentPassResponder : public test::LinearResponder {
+ public:
+  Vector6 HeadForce(const PileCall& call, const Vector6& u, ErrorCode& status) override {
+    if (call.flags->pass_mode == kPassEquivalentStiffness) ++equivalent_calls;
+    return LinearResponder::HeadForce(call, u, status);
+  }
+  int equivalent_calls = 0;
+};
+
+TEST(PlaneLinearGroup, EquivalentStiffnessPassWritesTheTangentInPlaceOfTheResults) {
+  test::GroupModel m({{0, -1.5, 0}, {0, 1.5, 0}});
+  m.store.control.analysis_type = 2;
+  CapReportWriter report(m.files, m.store, true);
+  EquivalentPassResponder r;
+  r.k.assign(2, test::Diagonal({1000, 50, 60, 200, 300, 400}));
+  RigidCapRequest request;
+  request.loads = {400, -20, 53, 0, 0, 0};
+  request.report = &report;
+  request.equivalent_stiffness_pass = true;
+  int written = 0;
+  request.write_equivalent_stiffnesses = [&](ErrorCode&) { ++written; };
+  request.write_pile_results = [&](ErrorCode&) { ADD_FAILURE() << "no results in an equivalent-stiffness pass"; };
+  RigidCapResult result;
+  ErrorCode status = 0;
+  SolveRigidCap2D(m.store, m.files, r, m.work, request, result, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(written, 1);
+  EXPECT_EQ(r.equivalent_calls, 2);  // one analysis per pile group
+  EXPECT_EQ(m.work.flags.pass_mode, kPassIterate);
+  EXPECT_NE(m.status_file().find("    1 ANALYSIS COMPLETED\n"), std::string::npos);
+  EXPECT_EQ(m.results().find("* TABLE L *"), std::string::npos);
+  std::istringstream k(m.files.channel(FileRole::kEquivalentStiffness).memory());
+  std::string heading;
+  std::getline(k, heading);
+  EXPECT_EQ(heading, "* EQV. STIFFNESS MATRIX AT ORIGIN *");
+  const double expected[3][3] = {{2000, 0, 0}, {0, 100, 0}, {0, 0, 5300}};
+  for (const auto& row : expected) {
+    for (double v : row) {
+      double x = 0.0;
+      ASSERT_TRUE(k >> x);
+      EXPECT_NEAR(x, v, 1e-6 * 5300);
+    }
+  }
 }
 
 }  // namespace
