@@ -59,6 +59,10 @@ void ReadTitleAndControl(RecordReader& reader, ModelStore& store, FileSet& files
                 std::to_string(c.analysis_type));
     return;
   }
+  if (c.group_factor_option < 0 || c.group_factor_option > 4) {
+    reader.Fail(reader.line_number(), "group_factor_option FROM 0 TO 4", std::to_string(c.group_factor_option));
+    return;
+  }
 
   store.cap.group_factor_directions = {1.0, 1.0};
   if (c.group_factor_option == 3 || c.group_factor_option == 4) {
