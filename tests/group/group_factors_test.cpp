@@ -159,6 +159,21 @@ TEST(GroupFactorsTest, NinePileGroupAgainstHandProducts) {
   const double rear_corner = kBehind3 * behind6 * side3 * side6 * sk(r1, d45, d45, false) *
                              sk(r2, sa, ca, false) * sk(r2, sb, cb, false);
   EXPECT_NEAR(f[kAlongPlusY][0], rear_corner, kTol);
+  // Middle of the rear side row (group 1 at Y = 0, Z = -3): one in line ahead and one
+  // behind, side by side with the middle pile at 3 and the far side at 6, skewed at 45
+  // degrees ahead and behind, and at (+-3, -6).
+  const double side_middle = kAhead3 * kBehind3 * side3 * side6 * sk(r1, d45, d45, true) *
+                             sk(r1, d45, d45, false) * sk(r2, sa, ca, true) * sk(r2, sa, ca, false);
+  EXPECT_NEAR(f[kAlongPlusY][1], side_middle, kTol);
+  EXPECT_NEAR(f[kAlongPlusY][7], side_middle, kTol);
+  // Middle of the front row (group 5 at Y = 3, Z = 0) and of the rear row (group 3).
+  const double front_middle = kAhead3 * ahead6 * side3 * side3 * std::pow(sk(r1, d45, d45, true), 2) *
+                              std::pow(sk(r2, sb, cb, true), 2);
+  const double rear_middle = kBehind3 * behind6 * side3 * side3 * std::pow(sk(r1, d45, d45, false), 2) *
+                             std::pow(sk(r2, sb, cb, false), 2);
+  EXPECT_NEAR(f[kAlongPlusY][5], front_middle, kTol);
+  EXPECT_NEAR(f[kAlongPlusY][3], rear_middle, kTol);
+  EXPECT_NEAR(f[kAlongPlusY][6], rear_corner, kTol);
   // Symmetries: -Y exchanges front and rear; Z is Y with rows and columns exchanged.
   EXPECT_NEAR(f[kAlongMinusY][0], front_corner, kTol);
   EXPECT_NEAR(f[kAlongMinusY][4], middle, kTol);
