@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "group/analyse_pile_responder.h"
+#include "results/group_factor_tables.h"
 #include "group/rigid_cap_solver.h"
 #include "group/rigid_cap_solver_2d.h"
 #include "results/cap_report_writer.h"
@@ -41,6 +42,7 @@ void SolveCase(RigidCapWorkspace& work, ModelStore& store, FileSet& files, const
   // Called by the solver after its results pass, where the pile tables belong.
   request.write_pile_results = [&](ErrorCode& s) {
     WriteCaseResults(store, files, result.equivalent_load, result.displacements, s);
+    if (s == 0) WriteCombinedGroupFactors(store, files);
   };
   if (plane) {
     SolveRigidCap2D(store, files, responder, work, request, result, status);

@@ -196,6 +196,7 @@ void SolveByLoadStepping(ModelStore& store, FileSet& files, CapIterationFlags& f
   Vector6 u_accepted{};
   double reached = 0.0;
   int total_iterations = 0;
+  int last_iteration = 0;  // number of the last iteration started
   bool gave_up = false;
   std::int32_t give_up_pile_status = kPileStatusClosed;
 
@@ -216,6 +217,8 @@ void SolveByLoadStepping(ModelStore& store, FileSet& files, CapIterationFlags& f
           status = error::kStopped;
           return;
         }
+        if (problem.before_iteration) problem.before_iteration(u, i);
+        last_iteration = i;
         flags.soil_movement_scale = tcur;
 
         // Warning pass: the forces at U, with the pile warnings written and counted.
@@ -307,6 +310,9 @@ void SolveByLoadStepping(ModelStore& store, FileSet& files, CapIterationFlags& f
     flags.pile_status.store(kPileLimitWarnings);
   }
   CopyWarningScratch(files, work, report);
+
+  // The results (or equivalent-stiffness) pass at the final displacement.
+  if (problem.before_iteration) problem.before_iteration(u, last_iteration);
 
   // 6. The equivalent-stiffness pass in place of the results pass.
   if (problem.equivalent_stiffness_pass) {

@@ -59,6 +59,11 @@ struct LoadSteppingProblem {
   Vector6 prescribed{};                      // prescribed values (0 for load freedoms)
   Matrix6 point_transfer{};                  // origin to the point of definition, n x n
 
+  // Called at the start of every iteration (after the stop check) with U and the
+  // iteration number, and once more before the results pass with the number of the last
+  // iteration; may be empty.
+  std::function<void(const Vector6& u, int iteration)> before_iteration;
+
   // F at U in the warning pass (the driver opens the warning scratch file around it).
   std::function<Vector6(const Vector6& u, ErrorCode& status)> force;
   // K = dF/dU at U. previous_increment: the increment of the previous iteration of the

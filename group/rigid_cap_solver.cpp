@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "group/group_factor_iteration.h"
+
 namespace quarl {
 
 namespace {
@@ -45,8 +47,8 @@ bool RefuseUnavailableCapOptions(const ModelStore& store, FileSet& files, ErrorC
   if (status != error::kNone) return true;
   if (store.control.flexible_cap_option != 0 && !store.control.is_2d()) {
     RefuseOption(files, "FLEXIBLE PILE CAP", status);
-  } else if (store.control.group_factor_option > 0) {
-    RefuseOption(files, "GROUP REDUCTION FACTORS", status);
+  } else if (store.control.group_factor_option > 0 && store.control.is_2d()) {
+    RefuseOption(files, "GROUP REDUCTION FACTORS IN A TWO-DIMENSIONAL ANALYSIS", status);
   } else if (store.control.cap_passive_option >= 1 && store.cap.passive.passive_mode != 0) {
     RefuseOption(files, "EMBEDDED CAP BY EQUIVALENT LATERAL SPRING", status);
   }
@@ -173,7 +175,13 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
           passive_data, u, StiffnessDifferenceSteps(store.units.is_si(), previous_increment, iteration, small_step));
       for (int a = 0; a < kCapDofs * kCapDofs; ++a) k[a] += kp[a];
     }
+    AddGroupFactorTangent(ctx, u, request.loads, previous_increment, iteration, small_step, k, s);
     return k;
+  };
+  // The group reduction factors follow the cap displacement: refreshed at the start of
+  // every iteration and, for the results pass and the reports, at the final displacement.
+  problem.before_iteration = [&](const Vector6& u, int iteration) {
+    RefreshGroupFactors(store, u, request.loads, iteration);
   };
   problem.results_pass = [&](const Vector6& u, ErrorCode& s) { return FVEC(ctx, u, s); };
 
