@@ -79,7 +79,7 @@ CommandLineParse ParseCommandLine(std::span<const std::string_view> args) {
 }
 
 std::string UsageText() {
-  return "Usage: quarl run INPUT [--out DIR] [--keep-scratch] [--no-json]\n"
+  return "Usage: quarl run INPUT [--out DIR] [--keep-scratch]\n"
          "       quarl plot RESULTS.json [--case N] [--combination N] [--group G] [--out DIR]\n"
          "                               [--format png|svg|pdf]\n"
          "       quarl --help | --version\n"
