@@ -61,7 +61,7 @@ std::string FourPileInput(const std::string& title) {
 }
 
 // Runs `input` with a Names.dat whose line 28 is `json_line` (absent when empty).
-ErrorCode Run(const RunFolder& folder, const std::string& input, const std::string& json_line) {
+ErrorCode RunWithDataLine(const RunFolder& folder, const std::string& input, const std::string& json_line) {
   folder.WriteNames();
   if (!json_line.empty()) {
     std::string names = folder.Read("Names.dat");
@@ -78,7 +78,7 @@ class FourPileRun : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     folder_ = new RunFolder("json-four-piles");
-    status_ = Run(*folder_, FourPileInput("FOUR LINEAR PILES"), "run.json");
+    status_ = RunWithDataLine(*folder_, FourPileInput("FOUR LINEAR PILES"), "run.json");
     doc_ = new Json(Json::parse(folder_->Read("run.json"), nullptr, false));
   }
   static void TearDownTestSuite() {
@@ -200,7 +200,7 @@ TEST_F(FourPileRun, EnvelopesAreTheExtremesOfTheAnalysedCases) {
 TEST(ResultsDataFile, TitleWithQuotesAndBackslashesRoundTrips) {
   RunFolder folder("json-title");
   const std::string title = R"(PILES "A" AND \B\ <TEST> & {X})";
-  ASSERT_EQ(Run(folder, FourPileInput(title), "run.json"), 0) << folder.Read("run.runtime");
+  ASSERT_EQ(RunWithDataLine(folder, FourPileInput(title), "run.json"), 0) << folder.Read("run.runtime");
   const Json doc = Json::parse(folder.Read("run.json"), nullptr, false);
   ASSERT_FALSE(doc.is_discarded());
   EXPECT_EQ(doc["run"]["title"], title);
@@ -208,21 +208,21 @@ TEST(ResultsDataFile, TitleWithQuotesAndBackslashesRoundTrips) {
 
 TEST(ResultsDataFile, NoLine28WritesNoFile) {
   RunFolder folder("json-off");
-  ASSERT_EQ(Run(folder, FourPileInput("NO DATA FILE"), ""), 0) << folder.Read("run.runtime");
+  ASSERT_EQ(RunWithDataLine(folder, FourPileInput("NO DATA FILE"), ""), 0) << folder.Read("run.runtime");
   EXPECT_FALSE(std::filesystem::exists(folder / "run.json"));
   EXPECT_TRUE(std::filesystem::exists(folder / "run.results"));
 }
 
 TEST(ResultsDataFile, FileThatCannotBeCreatedEndsTheRunWithItsCode) {
   RunFolder folder("json-bad-path");
-  EXPECT_EQ(Run(folder, FourPileInput("BAD PATH"), "missing-folder/run.json"), error::kOutputFileCreate);
+  EXPECT_EQ(RunWithDataLine(folder, FourPileInput("BAD PATH"), "missing-folder/run.json"), error::kOutputFileCreate);
   EXPECT_NE(folder.Read("run.runtime").find("OUTPUT FILE CANNOT BE CREATED: "), std::string::npos);
 }
 
 // A run that fails in the input still closes the document, with its status.
 TEST(ResultsDataFile, RunThatFailsInTheInputRecordsItsStatus) {
   RunFolder folder("json-bad-input");
-  const ErrorCode status = Run(folder, "TITLE ONLY\n", "run.json");
+  const ErrorCode status = RunWithDataLine(folder, "TITLE ONLY\n", "run.json");
   ASSERT_NE(status, 0);
   const Json doc = Json::parse(folder.Read("run.json"), nullptr, false);
   ASSERT_FALSE(doc.is_discarded()) << folder.Read("run.json");
