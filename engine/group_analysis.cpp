@@ -5,6 +5,7 @@
 #include "core/wall_clock.h"
 #include "engine/run_report.h"
 #include "group/analyse_pile_responder.h"
+#include "results/group_factor_tables.h"
 #include "results/result_writer.h"
 #include "group/rigid_cap_solver.h"
 #include "soil/extent_warning.h"
@@ -38,6 +39,7 @@ void SolveCase(RigidCapWorkspace& work, ResultsDataFile* data, ModelStore& store
   // Called by the solver after its results pass, where the pile tables belong.
   request.write_pile_results = [&](ErrorCode& s) {
     WriteCaseResults(store, files, result.equivalent_load, result.displacements, s);
+    if (s == 0) WriteCombinedGroupFactors(store, files);
     if (s != 0 || data == nullptr) return;
     const double start = WallClockSeconds();
     CaseOutcome outcome;
