@@ -3,10 +3,14 @@
 // and the two files shared with the front end (progress and stop).
 //
 // Names.dat holds 27 lines; line 1 and line 4 are 12-character fields, the others
-// 256-character fields (shorter lines are blank-padded, longer ones cut).
+// 256-character fields (shorter lines are blank-padded, longer ones cut). An optional
+// line 28 holds a thread count that replaces the thread count of every load case and
+// combination: a whole number from 1 up, blanks around it allowed. Anything else on
+// line 28, or no line 28, leaves each case its own count.
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -45,8 +49,13 @@ enum class FileRole : int {
 };
 
 inline constexpr int kNamesLineCount = 27;
+inline constexpr int kNamesThreadsLine = 28;
 inline constexpr std::size_t kNamesPathWidth = 256;
 inline constexpr std::size_t kNamesShortWidth = 12;
+
+// The thread count of a Names.dat line 28: a positive whole number with blanks around
+// it allowed; 0 for anything else (no override).
+std::int32_t ParseThreadsLine(std::string_view line);
 
 // The Names.dat line (1-based) that names a role.
 int NamesLineOf(FileRole role);
@@ -55,6 +64,7 @@ struct RunNames {
   std::string version;                     // line 1, 12 characters, blank-padded
   std::array<std::string, 3> unused;       // lines 2-4
   std::array<std::filesystem::path, static_cast<int>(FileRole::kCount)> paths;  // trimmed
+  std::int32_t threads_override = 0;       // line 28; 0: none
   const std::filesystem::path& of(FileRole role) const { return paths[static_cast<int>(role)]; }
 };
 

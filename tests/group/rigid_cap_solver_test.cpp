@@ -75,6 +75,9 @@ struct SquareCase {
   Vector6 expected;  // closed form of the rigid-cap statics
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const SquareCase& c, std::ostream* os) { *os << c.name; }
+
 class SquareGroup : public ::testing::TestWithParam<SquareCase> {};
 
 TEST_P(SquareGroup, MatchesRigidCapStatics) {
@@ -201,6 +204,9 @@ struct SteppingCase {
   std::vector<std::string> step_lines;
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const SteppingCase& c, std::ostream* os) { *os << c.name; }
+
 class LoadStepping : public ::testing::TestWithParam<SteppingCase> {};
 
 TEST_P(LoadStepping, FractionsUpToTheFullLoad) {
@@ -247,6 +253,9 @@ struct GiveUpCase {
   double reached;
   std::string percent;  // F8.2
 };
+
+// Failure messages name the row, not its bytes.
+void PrintTo(const GiveUpCase& c, std::ostream* os) { *os << c.name; }
 
 class FailingFraction : public ::testing::TestWithParam<GiveUpCase> {};
 
@@ -321,6 +330,9 @@ struct SingularCase {
   const char* name;
   std::vector<HeadPosition> heads;
 };
+
+// Failure messages name the row, not its bytes.
+void PrintTo(const SingularCase& c, std::ostream* os) { *os << c.name; }
 
 class SingularGroup : public ::testing::TestWithParam<SingularCase> {};
 
