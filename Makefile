@@ -1,22 +1,27 @@
 # Set-up commands of quarl. Each installs the build tools it needs on a fresh Debian
 # machine and no more:
-#   make run      build the engine and the front end only, run the bundled example
-#   make test     build everything and run every test (adds GoogleTest and Google Benchmark)
+#   make run      build the engine and the front end only, run the bundled example, plot it
+#   make test     build everything and run every test (adds GoogleTest, Google Benchmark, pytest)
 #   make install  build the engine and the front end and install them under PREFIX
 BUILD_DIR ?= build
 JOBS ?= 2
 PREFIX ?= /usr/local
 EXAMPLE ?= examples/four_pile_clay.inp
 EXAMPLE_OUT ?= $(BUILD_DIR)/example-output
+# The Debian interpreter: it has the Debian pandas and matplotlib that the Python reader,
+# the plots and their tests use (a python3 earlier on PATH may not).
+PYTHON ?= /usr/bin/python3
 
-# What running needs: a C++ compiler with OpenMP, CMake, make.
-RUN_PACKAGES = cmake g++ make
+# What running needs: a C++ compiler with OpenMP, CMake, make, the JSON library of the
+# results data file, and Python with pandas and matplotlib for the plots.
+RUN_PACKAGES = cmake g++ make nlohmann-json3-dev python3 python3-pandas python3-matplotlib
 # What the tests and benchmarks add.
-TEST_PACKAGES = $(RUN_PACKAGES) pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+TEST_PACKAGES = $(RUN_PACKAGES) pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
+  python3-pytest python3-jsonschema
 
 # Configure with the tests and benchmarks left out: no test target is defined at all.
-CONFIGURE_RUN = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DQUARL_BUILD_TESTS=OFF -DQUARL_BUILD_BENCH=OFF
-CONFIGURE_TEST = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DQUARL_BUILD_TESTS=ON -DQUARL_BUILD_BENCH=ON
+CONFIGURE_RUN = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DQUARL_BUILD_TESTS=OFF -DQUARL_BUILD_BENCH=OFF -DQUARL_PYTHON_EXECUTABLE=$(PYTHON)
+CONFIGURE_TEST = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DQUARL_BUILD_TESTS=ON -DQUARL_BUILD_BENCH=ON -DQUARL_PYTHON_EXECUTABLE=$(PYTHON)
 
 .PHONY: all deps-run deps-test build-run build run test bench install sanitize clean
 
@@ -24,12 +29,16 @@ all: build
 
 deps-run:
 	@command -v cmake >/dev/null && command -v g++ >/dev/null && command -v make >/dev/null \
+	  && [ -f /usr/include/nlohmann/json.hpp ] \
+	  && $(PYTHON) -c 'import pandas, matplotlib' 2>/dev/null \
 	  || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(RUN_PACKAGES) >/dev/null; }
 
 deps-test:
 	@command -v cmake >/dev/null && command -v g++ >/dev/null && command -v pkg-config >/dev/null \
 	  && [ -f /usr/lib/x86_64-linux-gnu/cmake/GTest/GTestConfig.cmake -o -f /usr/lib/cmake/GTest/GTestConfig.cmake -o -f /usr/lib/x86_64-linux-gnu/cmake/GTest/GTestTargets.cmake ] \
 	  && [ -d /usr/lib/x86_64-linux-gnu/cmake/benchmark ] \
+	  && [ -f /usr/include/nlohmann/json.hpp ] \
+	  && $(PYTHON) -c 'import pandas, matplotlib, pytest, jsonschema' 2>/dev/null \
 	  || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(TEST_PACKAGES) >/dev/null; }
 
 # The engine library and the front end, nothing else.
@@ -44,7 +53,9 @@ build: deps-test
 run: build-run
 	@mkdir -p $(EXAMPLE_OUT)
 	./$(BUILD_DIR)/quarl run $(EXAMPLE) --out $(EXAMPLE_OUT); status=$$?; \
-	  echo "Reports of $(EXAMPLE) are in $(EXAMPLE_OUT)/"; exit $$status
+	  echo "Reports of $(EXAMPLE) are in $(EXAMPLE_OUT)/"; [ $$status -eq 0 ] || exit $$status; \
+	  QUARL_PYTHON=$(PYTHON) ./$(BUILD_DIR)/quarl plot $(EXAMPLE_OUT)/$(basename $(notdir $(EXAMPLE))).json --out $(EXAMPLE_OUT)/plots >/dev/null \
+	  && echo "Plots of $(EXAMPLE) are in $(EXAMPLE_OUT)/plots/"
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
@@ -58,7 +69,7 @@ install: build-run
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 sanitize: deps-test
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUARL_SANITIZE=ON -DQUARL_BUILD_BENCH=OFF
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUARL_SANITIZE=ON -DQUARL_BUILD_BENCH=OFF -DQUARL_PYTHON_EXECUTABLE=$(PYTHON)
 	cmake --build build-sanitize -j$(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j$(JOBS)
 

@@ -59,6 +59,14 @@ CommandLineParse ParseCommandLine(std::span<const std::string_view> args) {
 
   if (args.empty()) return Failure("missing command (" + ExpectedCommands() + ")");
   if (args.front().starts_with("-")) return Failure(std::string("unknown option '") + std::string(args.front()) + "'");
+  if (args.front() == "plot") {
+    PlotParse plot = ParsePlotRequest(args.subspan(1));
+    if (!plot.request) return Failure("plot: " + plot.error);
+    CommandLine command;
+    command.action = CommandAction::kPlot;
+    command.plot = std::move(*plot.request);
+    return CommandLineParse{command, {}};
+  }
   if (args.front() != "run") {
     return Failure(std::string("unknown command '") + std::string(args.front()) + "' (" + ExpectedCommands() + ")");
   }
@@ -93,6 +101,8 @@ CommandLineParse ParseCommandLine(std::span<const std::string_view> args) {
       }
     } else if (!only_names && word == "--keep-scratch") {
       command.keep_scratch = true;
+    } else if (!only_names && word == "--no-json") {
+      command.results_data = false;
     } else if (!only_names && word.starts_with("-") && word.size() > 1) {
       return Failure(std::string("unknown option '") + std::string(word) + "'");
     } else {
@@ -107,15 +117,17 @@ CommandLineParse ParseCommandLine(std::span<const std::string_view> args) {
 }
 
 std::string UsageText() {
-  return "Usage: quarl run INPUT [--out DIR] [--threads N] [--keep-scratch]\n"
+  return "Usage: quarl run INPUT [--out DIR] [--threads N] [--keep-scratch] [--no-json]\n"
+         "       quarl plot RESULTS.json [--case N] [--combination N] [--group G] [--out DIR]\n"
+         "                               [--format png|svg|pdf]\n"
          "       quarl --help | --version\n"
          "\n"
          "Analyses the pile group described by the input data file INPUT. The reports are\n"
          "written into DIR and named after INPUT without its extension: for case.inp they\n"
          "are case.echo, case.results, case.summary, case.plot, case.runtime, case.status,\n"
-         "case.graphics, case.axial and case.curves. A moment-curvature listing case.mcl\n"
-         "beside INPUT is read if present. The input data file is described in\n"
-         "docs/input-format.md (installed under share/doc/quarl).\n"
+         "case.graphics, case.axial and case.curves, and the results data file case.json.\n"
+         "A moment-curvature listing case.mcl beside INPUT is read if present. The input\n"
+         "data file is described in docs/input-format.md (installed under share/doc/quarl).\n"
          "\n"
          "Options:\n"
          "  --out DIR       folder for the reports (created if needed; default: INPUT's folder)\n"
@@ -123,6 +135,7 @@ std::string UsageText() {
          "                  overriding the count each case gives in INPUT (default: every core)\n"
          "  --keep-scratch  keep the run's private folder DIR/.quarl-run-<name>-<process id>\n"
          "                  (Names.dat, progress, stop, scratch and trace files) after the run\n"
+         "  --no-json       do not write the results data file (case.json)\n"
          "  --help          show this text and exit\n"
          "  --version       show the version and exit\n"
          "\n"
@@ -139,7 +152,12 @@ std::string UsageText() {
          "  other  the engine's error status: 3 and 13 pile below the deepest soil layer,\n"
          "      14 singular stiffness, 21 to 36 soil or curve data, 40 Names.dat, 41 input\n"
          "      file unreadable, 42 output file, 43 input data error (its file and line are\n"
-         "      printed), 44 option not available, 45 internal error\n";
+         "      printed), 44 option not available, 45 internal error\n"
+         "\n"
+         "quarl plot draws, from the .json of a run, deflection, moment, shear and soil\n"
+         "reaction against depth (cases overlaid), the plan of the pile layout and the\n"
+         "load-settlement curves, into DIR (default: beside RESULTS.json); --case,\n"
+         "--combination and --group choose what is drawn.\n";
 }
 
 std::string VersionLine() { return std::string("quarl ") + QUARL_VERSION_TEXT; }

@@ -1,7 +1,8 @@
 #pragma once
 // The command line of the quarl front end:
 //
-//   quarl run INPUT [--out DIR] [--threads N] [--keep-scratch]
+//   quarl run INPUT [--out DIR] [--threads N] [--keep-scratch] [--no-json]
+//   quarl plot RESULTS.json [--case N] [--combination N] [--group G] [--out DIR] [--format png|svg|pdf]
 //   quarl --help
 //   quarl --version
 //
@@ -12,6 +13,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "app/plot_command.h"
 
 namespace quarl::app {
 
@@ -34,9 +37,9 @@ inline constexpr int kMaxThreads = 4096;
 
 // The commands of the front end, in the order --help lists them. A new command adds its
 // word here and its branch in ParseCommandLine and RunFrontEnd.
-inline constexpr std::string_view kCommandWords[] = {"run"};
+inline constexpr std::string_view kCommandWords[] = {"run", "plot"};
 
-enum class CommandAction { kRun, kHelp, kVersion };
+enum class CommandAction { kRun, kPlot, kHelp, kVersion };
 
 struct CommandLine {
   CommandAction action = CommandAction::kRun;
@@ -44,6 +47,8 @@ struct CommandLine {
   std::optional<std::filesystem::path> out_dir;  // --out DIR; absent: the folder of INPUT
   bool keep_scratch = false;                     // --keep-scratch
   int threads = 0;                               // --threads N; 0: every core
+  bool results_data = true;                      // false with --no-json: no <stem>.json
+  PlotRequest plot;                              // kPlot only
 };
 
 struct CommandLineParse {

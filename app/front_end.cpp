@@ -139,6 +139,7 @@ int RunFrontEnd(std::span<const std::string_view> args, const FrontEndStreams& i
   switch (parse.command->action) {
     case CommandAction::kHelp: io.out << UsageText(); return 0;
     case CommandAction::kVersion: io.out << VersionLine() << "\n"; return 0;
+    case CommandAction::kPlot: return RunPlot(parse.command->plot, io.err);
     case CommandAction::kRun: break;
   }
   return RunAnalysis(*parse.command, io, engine);
@@ -153,7 +154,8 @@ int RunAnalysis(const CommandLine& command, const FrontEndStreams& io, EngineEnt
   }
 
   // Everything is checked before the first file is written.
-  const RunFileNames names = PlanRunFiles(command.input, command.out_dir, std::to_string(::getpid()));
+  RunFileNames names = PlanRunFiles(command.input, command.out_dir, std::to_string(::getpid()));
+  if (!command.results_data) names.paths[kResultsDataLine - kFirstPathLine].clear();
   if (std::string problem = FindNamesFileProblem(names); !problem.empty()) return Refuse(io.err, problem);
   if (std::string collision = FindNameCollision(names); !collision.empty()) return Refuse(io.err, collision);
 
@@ -216,6 +218,9 @@ int RunAnalysis(const CommandLine& command, const FrontEndStreams& io, EngineEnt
   }
   io.out << "Results file: " << names.at_line(kResultsLine).string() << "\n"
          << "Summary file: " << names.at_line(kSummaryLine).string() << "\n";
+  if (const fs::path& data = names.at_line(kResultsDataLine); !data.empty() && fs::exists(data, ec)) {
+    io.out << "Results data file: " << data.string() << "\n";
+  }
   if (exit_code != 0 && status != QUARL_STATUS_STOPPED) {
     io.out << "Status file: " << status_file.string() << "\n"
            << "Runtime file: " << runtime_file.string() << "\n";

@@ -61,7 +61,7 @@ struct ProcessorCells {
 struct RunOptions {
   std::int32_t group_iteration_option = 2;
   std::int32_t cap_coupling_option = 1;
-  // Threads of every load case and combination when positive (Names.dat line 28, the
+  // Threads of every load case and combination when positive (Names.dat line 29, the
   // front end's --threads); 0: each case's own thread count.
   std::int32_t threads_override = 0;
 };

@@ -12,9 +12,11 @@
 //                 8 summary, 9 plot, 10 runtime, 11 status, 12 graphics, 13 progress,
 //                 14 axial curves, 15 to 17 scratch, 18 stop, 19 to 23 scratch and
 //                 trace, 24 curve data, 25 and 26 scratch, 27 moment-curvature listing
-//   line 28       optional: a whole number from 1 up, the thread count of every load
+//   line 28       optional: path of the results data file (JSON); empty or missing:
+//                 no results data file
+//   line 29       optional: a whole number from 1 up, the thread count of every load
 //                 case and combination, replacing each case's own count; an empty
-//                 line, anything else or no line 28 leaves each case its own count
+//                 line, anything else or no line 29 leaves each case its own count
 // Paths are at most 256 characters; relative paths are taken from the working directory.
 //
 // While IQUARL runs, the progress file holds one line about the step under way, and a

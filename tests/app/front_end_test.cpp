@@ -206,11 +206,22 @@ TEST(FrontEndTest, CompletedRunReportsTheMessageAndTheFiles) {
   // The engine works in the run's private folder inside the report folder.
   EXPECT_EQ(g_engine_log.working_dir.parent_path(), out);
   EXPECT_TRUE(g_engine_log.working_dir.filename().string().starts_with(".quarl-run-case-"));
-  ASSERT_EQ(g_engine_log.names.size(), 28u);
-  EXPECT_EQ(NamesLine(28), std::to_string(::sysconf(_SC_NPROCESSORS_ONLN)));  // every core by default
+  ASSERT_EQ(g_engine_log.names.size(), 29u);
+  EXPECT_EQ(NamesLine(29), std::to_string(::sysconf(_SC_NPROCESSORS_ONLN)));  // every core by default
   EXPECT_EQ(NamesLine(5), input.string());
   EXPECT_EQ(NamesLine(7), (out / "case.results").string());
   EXPECT_EQ(NamesLine(27), (folder.path() / "in" / "case.mcl").string());
+  EXPECT_EQ(NamesLine(28), (out / "case.json").string());
+}
+
+TEST(FrontEndTest, NoJsonLeavesTheResultsDataLineBlank) {
+  TestFolder folder;
+  const fs::path input = folder.Write("case.dat", "title\n");
+  const RunOutput run = RunWithEngine({"run", input.string(), "--no-json"}, &CompletingEngine);
+  EXPECT_EQ(run.exit_code, 0);
+  ASSERT_EQ(g_engine_log.names.size(), 29u);
+  EXPECT_EQ(NamesLine(28), "");
+  EXPECT_EQ(NamesLine(7), (folder.path() / "case.results").string());
 }
 
 TEST(FrontEndTest, RunFolderIsRemovedAfterTheRun) {
@@ -414,7 +425,7 @@ TEST(FrontEndProgramTest, EngineRunKeepsTheScratchFolderOnRequest) {
   }
   ASSERT_EQ(run_folders.size(), 1u);
   const std::vector<std::string> names = SplitLines(ReadText(folder.path() / "out" / run_folders[0] / "Names.dat"));
-  ASSERT_EQ(names.size(), 28u);
+  ASSERT_EQ(names.size(), 29u);
   EXPECT_TRUE(fs::exists(names[21])) << names[21];  // the iteration trace file, opened with the file set
 }
 

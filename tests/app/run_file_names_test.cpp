@@ -22,7 +22,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-// Expected path of each Names.dat line 5..27 for the input data file in/case1.dat and
+// Expected path of each Names.dat line 5..28 for the input data file in/case1.dat and
 // the reports in out/; "run" marks the lines that go into the run's private folder.
 struct ExpectedLine {
   int line;
@@ -34,7 +34,7 @@ const std::vector<ExpectedLine> kExpectedLines = {
     {13, "run"},              {14, "out/case1.axial"}, {15, "run"},              {16, "run"},
     {17, "run"},              {18, "run"},            {19, "run"},               {20, "run"},
     {21, "run"},              {22, "run"},            {23, "run"},               {24, "out/case1.curves"},
-    {25, "run"},              {26, "run"},            {27, "in/case1.mcl"},
+    {25, "run"},              {26, "run"},            {27, "in/case1.mcl"},      {28, "out/case1.json"},
 };
 
 TEST(RunFileNamesTest, NamesFileHasTheFileSetInLineOrder) {
@@ -48,8 +48,8 @@ TEST(RunFileNamesTest, NamesFileHasTheFileSetInLineOrder) {
   EXPECT_EQ(names.names_file, run_folder / "Names.dat");
 
   const std::vector<std::string> lines = SplitLines(FormatNamesFile(names, "0.1.0"));
-  ASSERT_EQ(lines.size(), 28u);
-  EXPECT_EQ(lines[27], "");  // no thread count: each load case keeps its own
+  ASSERT_EQ(lines.size(), 29u);
+  EXPECT_EQ(lines[28], "");  // no thread count: each load case keeps its own
   EXPECT_EQ(lines[0], "0.1.0       ");  // version text blank-padded to its 12 characters
   EXPECT_LE(lines[1].size(), 256u);
   EXPECT_LE(lines[2].size(), 256u);
@@ -70,13 +70,13 @@ TEST(RunFileNamesTest, NamesFileHasTheFileSetInLineOrder) {
   EXPECT_EQ(run_files.size(), 12u);  // every file of the run folder has a name of its own
 }
 
-TEST(RunFileNamesTest, ThreadCountGoesOnLine28) {
+TEST(RunFileNamesTest, ThreadCountGoesOnLine29) {
   TestFolder folder;
   folder.Write("case.dat", "");
   const RunFileNames names = PlanRunFiles(folder.path() / "case.dat", std::nullopt, "7");
   const std::vector<std::string> lines = SplitLines(FormatNamesFile(names, "0.1.0", 3));
-  ASSERT_EQ(lines.size(), 28u);
-  EXPECT_EQ(lines[27], "3");
+  ASSERT_EQ(lines.size(), 29u);
+  EXPECT_EQ(lines[28], "3");
 }
 
 TEST(RunFileNamesTest, ReportsGoBesideTheInputByDefault) {

@@ -83,6 +83,8 @@ std::vector<std::array<double, 6>> TableLDisplacements(const std::string& result
     for (int row = 0; row < 2; ++row) {
       std::string labels, values;
       std::getline(in, labels);
+      // A plane analysis prints one line: vertical, horizontal, rotation.
+      if (row == 1 && labels.find("ANGLE ROT.") == std::string::npos) break;
       std::getline(in, values);
       std::istringstream numbers(values);
       for (int k = 0; k < 3; ++k) numbers >> u[static_cast<std::size_t>(3 * row + k)];
@@ -129,9 +131,10 @@ TEST_P(EndToEndExamples, RunToCompletionWithEveryTable) {
   EXPECT_TRUE(Contains(folder.Read("run.status"), "ANALYSIS COMPLETED"));
 
   const std::string results = folder.Read("run.results");
+  const bool plane = Contains(folder.Read("run.echo"), "ANALYSIS TYPE = 2");
+  EXPECT_TRUE(Contains(results, plane ? "NUMBER OF ITERATIONS =" : "NUMBER OF GLOBAL ITERATIONS ="));
   for (const char* piece : {"* TABLE L *   COMPUTATION ON PILE CAP",
                             "* DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *",
-                            "NUMBER OF GLOBAL ITERATIONS =",
                             "* TABLE M *   COMPUTATION ON INDIVIDUAL PILE",
                             "* PILE GROUP *", "* PILE TOP DISPLACEMENTS AND REACTIONS *"}) {
     EXPECT_TRUE(Contains(results, piece)) << piece;
@@ -152,9 +155,9 @@ TEST_P(EndToEndExamples, RunToCompletionWithEveryTable) {
 INSTANTIATE_TEST_SUITE_P(Files, EndToEndExamples, ::testing::ValuesIn(ExampleFiles()), TestNameOf);
 
 // ---------------------------------------------------------------------------------------
-// The thread count of Names.dat line 28 replaces the count of every load case.
+// The thread count of Names.dat line 29 replaces the count of every load case.
 
-TEST(EndToEndThreadOverride, Line28OfNamesDatSetsTheThreadsOfEveryCase) {
+TEST(EndToEndThreadOverride, Line29OfNamesDatSetsTheThreadsOfEveryCase) {
   if (omp_get_num_procs() < 2) GTEST_SKIP() << "one processor: every count gives one thread";
   const std::string one_thread = testing::WithFirstCaseThreads(ExampleText("four_pile_clay.inp"), 1);
   ASSERT_FALSE(one_thread.empty());
@@ -164,7 +167,7 @@ TEST(EndToEndThreadOverride, Line28OfNamesDatSetsTheThreadsOfEveryCase) {
 
   RunFolder two("e2e-override-2");
   two.WriteNames();
-  two.Write("Names.dat", two.Read("Names.dat") + "  2  \n");
+  two.Write("Names.dat", two.Read("Names.dat") + "\n  2  \n");  // no results data file; 2 threads
   two.Write("run.inp", one_thread);
   ErrorCode status = 0;
   RunEngine(two.dir(), status);
@@ -173,7 +176,7 @@ TEST(EndToEndThreadOverride, Line28OfNamesDatSetsTheThreadsOfEveryCase) {
   EXPECT_TRUE(ResultsBody(plain) == ResultsBody(two)) << "the thread count changed the results";
 }
 
-TEST(EndToEndThreadOverride, Line28ReadsAPositiveWholeNumberOnly) {
+TEST(EndToEndThreadOverride, Line29ReadsAPositiveWholeNumberOnly) {
   EXPECT_EQ(ParseThreadsLine("4"), 4);
   EXPECT_EQ(ParseThreadsLine("  12\r"), 12);
   for (const char* ignored : {"", "   ", "0", "-2", "2.5", "two", "1234567"}) {
@@ -235,6 +238,10 @@ std::string SixPileExample(int threads) {
   return testing::WithFirstCaseThreads(ExampleText("six_pile_batter_si.inp"), threads);
 }
 
+std::string BridgeBentExample(int threads) {
+  return testing::WithFirstCaseThreads(ExampleText("bridge_bent_plane.inp"), threads);
+}
+
 class EndToEndThreads : public ::testing::TestWithParam<ThreadCase> {};
 
 TEST_P(EndToEndThreads, OneAndTwoThreadsWriteIdenticalResults) {
@@ -276,6 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, EndToEndThreads,
     ::testing::Values(ThreadCase{"FourPileClay", &FourPileExample, 1},
                       ThreadCase{"SixPileBatterSi", &SixPileExample, 1},
+                      ThreadCase{"BridgeBentPlane", &BridgeBentExample, 1},
                       ThreadCase{"NinePilesLayeredWithCombination", &LayeredNinePileInputWithThreads, 3}),
     [](const ::testing::TestParamInfo<ThreadCase>& info) { return std::string(info.param.name); });
 
