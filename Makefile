@@ -1,34 +1,56 @@
-# Set-up commands of quarl. `make run` builds in Release and runs the bundled example;
-# `make test` builds and runs every test. Both install the build tools they need on a
-# fresh Debian machine.
+# Set-up commands of quarl. Each installs the build tools it needs on a fresh Debian
+# machine and no more:
+#   make run      build the engine and the front end only, run the bundled example, plot it
+#   make test     build everything and run every test (adds GoogleTest, Google Benchmark, pytest)
+#   make install  build the engine and the front end and install them under PREFIX
 BUILD_DIR ?= build
 JOBS ?= 2
+PREFIX ?= /usr/local
 EXAMPLE ?= examples/four_pile_clay.inp
 EXAMPLE_OUT ?= $(BUILD_DIR)/example-output
 # The Debian interpreter: it has the Debian pandas and matplotlib that the Python reader,
 # the plots and their tests use (a python3 earlier on PATH may not).
 PYTHON ?= /usr/bin/python3
 
-.PHONY: all deps build run test bench sanitize clean
+# What running needs: a C++ compiler with OpenMP, CMake, make, the JSON library of the
+# results data file, and Python with pandas and matplotlib for the plots.
+RUN_PACKAGES = cmake g++ make nlohmann-json3-dev python3 python3-pandas python3-matplotlib
+# What the tests and benchmarks add.
+TEST_PACKAGES = $(RUN_PACKAGES) pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
+  python3-pytest python3-jsonschema
+
+# Configure with the tests and benchmarks left out: no test target is defined at all.
+CONFIGURE_RUN = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DQUARL_BUILD_TESTS=OFF -DQUARL_BUILD_BENCH=OFF -DQUARL_PYTHON_EXECUTABLE=$(PYTHON)
+CONFIGURE_TEST = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DQUARL_BUILD_TESTS=ON -DQUARL_BUILD_BENCH=ON -DQUARL_PYTHON_EXECUTABLE=$(PYTHON)
+
+.PHONY: all deps-run deps-test build-run build run test bench install sanitize clean
 
 all: build
 
-deps:
-	@command -v cmake >/dev/null && command -v g++ >/dev/null \
+deps-run:
+	@command -v cmake >/dev/null && command -v g++ >/dev/null && command -v make >/dev/null \
+	  && [ -f /usr/include/nlohmann/json.hpp ] \
+	  && $(PYTHON) -c 'import pandas, matplotlib' 2>/dev/null \
+	  || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(RUN_PACKAGES) >/dev/null; }
+
+deps-test:
+	@command -v cmake >/dev/null && command -v g++ >/dev/null && command -v pkg-config >/dev/null \
 	  && [ -f /usr/lib/x86_64-linux-gnu/cmake/GTest/GTestConfig.cmake -o -f /usr/lib/cmake/GTest/GTestConfig.cmake -o -f /usr/lib/x86_64-linux-gnu/cmake/GTest/GTestTargets.cmake ] \
 	  && [ -d /usr/lib/x86_64-linux-gnu/cmake/benchmark ] \
 	  && [ -f /usr/include/nlohmann/json.hpp ] \
 	  && $(PYTHON) -c 'import pandas, matplotlib, pytest, jsonschema' 2>/dev/null \
-	  || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
-	       nlohmann-json3-dev python3 python3-pandas python3-matplotlib python3-pytest python3-jsonschema >/dev/null; }
+	  || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(TEST_PACKAGES) >/dev/null; }
 
-$(BUILD_DIR)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DQUARL_PYTHON_EXECUTABLE=$(PYTHON)
+# The engine library and the front end, nothing else.
+build-run: deps-run
+	$(CONFIGURE_RUN)
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target quarl
 
-build: deps $(BUILD_DIR)/CMakeCache.txt
+build: deps-test
+	$(CONFIGURE_TEST)
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
-run: build
+run: build-run
 	@mkdir -p $(EXAMPLE_OUT)
 	./$(BUILD_DIR)/quarl run $(EXAMPLE) --out $(EXAMPLE_OUT); status=$$?; \
 	  echo "Reports of $(EXAMPLE) are in $(EXAMPLE_OUT)/"; [ $$status -eq 0 ] || exit $$status; \
@@ -41,7 +63,12 @@ test: build
 bench: build
 	./$(BUILD_DIR)/quarl_bench
 
-sanitize: deps
+# Installs libquarl_engine.so, its header quarl/quarl_engine.h, the CMake package
+# (find_package(quarl)), quarl.pc, the quarl program and the documentation.
+install: build-run
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+sanitize: deps-test
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUARL_SANITIZE=ON -DQUARL_BUILD_BENCH=OFF -DQUARL_PYTHON_EXECUTABLE=$(PYTHON)
 	cmake --build build-sanitize -j$(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j$(JOBS)

@@ -21,6 +21,18 @@ std::string FixedField(std::string line, std::size_t width) {
 
 }  // namespace
 
+// Line 29 of Names.dat: a positive whole number, blanks around it allowed; 0 otherwise.
+std::int32_t ParseThreadsLine(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return 0;
+  const std::size_t last = line.find_last_not_of(" \t\r");
+  const std::string_view digits = line.substr(first, last - first + 1);
+  if (digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  std::int32_t value = 0;
+  for (const char c : digits) value = value * 10 + (c - '0');
+  return value;
+}
+
 int NamesLineOf(FileRole role) { return kNamesLine[static_cast<int>(role)]; }
 
 RunNames ReadNamesFile(const std::filesystem::path& names_path, std::string& message,
@@ -49,6 +61,7 @@ RunNames ReadNamesFile(const std::filesystem::path& names_path, std::string& mes
   for (int r = 0; r < static_cast<int>(FileRole::kCount); ++r) {
     names.paths[r] = std::string(TrimTrailingBlanks(FixedField(lines[kNamesLine[r] - 1], kNamesPathWidth)));
   }
+  if (std::getline(in, line)) names.threads_override = ParseThreadsLine(line);
   return names;
 }
 

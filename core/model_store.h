@@ -61,6 +61,9 @@ struct ProcessorCells {
 struct RunOptions {
   std::int32_t group_iteration_option = 2;
   std::int32_t cap_coupling_option = 1;
+  // Threads of every load case and combination when positive (Names.dat line 29, the
+  // front end's --threads); 0: each case's own thread count.
+  std::int32_t threads_override = 0;
 };
 
 // Constants the store holds. pi starts at its single-precision value and becomes the

@@ -148,6 +148,7 @@ void RunPass(const std::vector<Item>& items, bool is_combination, ModelStore& st
       PutNumbered(scratch, "     ", t.scratch_label, n);
       PutNumbered(files.channel(FileRole::kIterationTrace), "", t.number_label, n);
       SetCurrentControl(item, n, count, store.current);
+      if (store.run_options.threads_override > 0) store.current.threads = store.run_options.threads_override;
       if (is_combination) {
         BuildCombinationLoads(store, n, loads, files.runtime(), status);
       } else {

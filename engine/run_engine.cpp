@@ -42,6 +42,7 @@ void OpenRunFiles(const std::filesystem::path& working_dir, ModelStore& store, F
   files.names = ReadNamesFile(working_dir / "Names.dat", message, status);
   if (status != 0) return;
   for (auto& p : files.names.paths) p = Resolve(working_dir, p);
+  store.run_options.threads_override = files.names.threads_override;
 
   // The runtime file first, so that every later failure can be reported in it.
   if (!files.OpenOutput(FileRole::kRuntime, false, status)) return;

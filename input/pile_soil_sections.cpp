@@ -6,6 +6,7 @@
 #include "input/pile_soil_echo.h"
 #include "input/pile_soil_readers.h"
 #include "input/pile_soil_tables.h"
+#include "input/pile_tip_check.h"
 #include "pile/pile_head_curves.h"
 
 namespace quarl {
@@ -19,6 +20,7 @@ void ReadPileAndSoilSections(RecordReader& reader, ModelStore& store, FileSet& f
   ReadSoilSections(reader, control, store);
   ReadMomentCurvatureAndDepthSections(reader, control, store);
   CheckPileReferences(reader, control, store);
+  CheckPileTipsInSoil(reader, store);
   if (!reader.ok() && status == 0) status = error::kInputData;
 }
 

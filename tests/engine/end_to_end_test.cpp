@@ -16,6 +16,7 @@
 
 #include <omp.h>
 
+#include "core/file_set.h"
 #include "engine/run_engine.h"
 #include "tests/engine/end_to_end_inputs.h"
 #include "tests/engine/run_fixture.h"
@@ -154,6 +155,36 @@ TEST_P(EndToEndExamples, RunToCompletionWithEveryTable) {
 INSTANTIATE_TEST_SUITE_P(Files, EndToEndExamples, ::testing::ValuesIn(ExampleFiles()), TestNameOf);
 
 // ---------------------------------------------------------------------------------------
+// The thread count of Names.dat line 29 replaces the count of every load case.
+
+TEST(EndToEndThreadOverride, Line29OfNamesDatSetsTheThreadsOfEveryCase) {
+  if (omp_get_num_procs() < 2) GTEST_SKIP() << "one processor: every count gives one thread";
+  const std::string one_thread = testing::WithFirstCaseThreads(ExampleText("four_pile_clay.inp"), 1);
+  ASSERT_FALSE(one_thread.empty());
+  RunFolder plain("e2e-override-none");
+  ASSERT_EQ(RunInput(plain, one_thread), 0) << plain.Read("run.runtime");
+  EXPECT_TRUE(Contains(plain.Read("run.runtime"), "Number Processors :  1/"));
+
+  RunFolder two("e2e-override-2");
+  two.WriteNames();
+  two.Write("Names.dat", two.Read("Names.dat") + "\n  2  \n");  // no results data file; 2 threads
+  two.Write("run.inp", one_thread);
+  ErrorCode status = 0;
+  RunEngine(two.dir(), status);
+  ASSERT_EQ(status, 0) << two.Read("run.runtime");
+  EXPECT_TRUE(Contains(two.Read("run.runtime"), "Number Processors :  2/")) << two.Read("run.runtime");
+  EXPECT_TRUE(ResultsBody(plain) == ResultsBody(two)) << "the thread count changed the results";
+}
+
+TEST(EndToEndThreadOverride, Line29ReadsAPositiveWholeNumberOnly) {
+  EXPECT_EQ(ParseThreadsLine("4"), 4);
+  EXPECT_EQ(ParseThreadsLine("  12\r"), 12);
+  for (const char* ignored : {"", "   ", "0", "-2", "2.5", "two", "1234567"}) {
+    EXPECT_EQ(ParseThreadsLine(ignored), 0) << ignored;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
 // Thread independence: the per-pile contributions are summed in pile order, so one and
 // two threads give the same bits in every report line.
 
@@ -196,6 +227,9 @@ struct ThreadCase {
   std::string (*text)(int threads);
   int table_l_count;
 };
+
+// Failure messages name the row, not its bytes.
+void PrintTo(const ThreadCase& c, std::ostream* os) { *os << c.name; }
 
 std::string FourPileExample(int threads) {
   return testing::WithFirstCaseThreads(ExampleText("four_pile_clay.inp"), threads);
@@ -310,6 +344,9 @@ struct BadSoilCase {
   const char* termination_line;
   std::vector<std::string> warning_lines;  // in the results file, each behind 7 blanks
 };
+
+// Failure messages name the row, not its bytes.
+void PrintTo(const BadSoilCase& c, std::ostream* os) { *os << c.name; }
 
 class EndToEndBadSoil : public ::testing::TestWithParam<BadSoilCase> {};
 

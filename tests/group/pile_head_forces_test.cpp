@@ -24,6 +24,9 @@ struct ThreadRuleCase {
   int requested, processors, groups, expected;
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const ThreadRuleCase& c, std::ostream* os) { *os << c.name; }
+
 class ThreadRule : public ::testing::TestWithParam<ThreadRuleCase> {};
 
 TEST_P(ThreadRule, CountsThreads) {
@@ -50,6 +53,9 @@ struct StepCase {
   bool small_step;
   double translation, rotation;
 };
+
+// Failure messages name the row, not its bytes.
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 class StepRule : public ::testing::TestWithParam<StepCase> {};
 

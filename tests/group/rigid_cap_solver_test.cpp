@@ -76,6 +76,9 @@ struct SquareCase {
   Vector6 expected;  // closed form of the rigid-cap statics
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const SquareCase& c, std::ostream* os) { *os << c.name; }
+
 class SquareGroup : public ::testing::TestWithParam<SquareCase> {};
 
 TEST_P(SquareGroup, MatchesRigidCapStatics) {
@@ -202,6 +205,9 @@ struct SteppingCase {
   std::vector<std::string> step_lines;
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const SteppingCase& c, std::ostream* os) { *os << c.name; }
+
 class LoadStepping : public ::testing::TestWithParam<SteppingCase> {};
 
 TEST_P(LoadStepping, FractionsUpToTheFullLoad) {
@@ -248,6 +254,9 @@ struct GiveUpCase {
   double reached;
   std::string percent;  // F8.2
 };
+
+// Failure messages name the row, not its bytes.
+void PrintTo(const GiveUpCase& c, std::ostream* os) { *os << c.name; }
 
 class FailingFraction : public ::testing::TestWithParam<GiveUpCase> {};
 
@@ -322,6 +331,9 @@ struct SingularCase {
   const char* name;
   std::vector<HeadPosition> heads;
 };
+
+// Failure messages name the row, not its bytes.
+void PrintTo(const SingularCase& c, std::ostream* os) { *os << c.name; }
 
 class SingularGroup : public ::testing::TestWithParam<SingularCase> {};
 

@@ -26,6 +26,9 @@ struct IntCase {
   std::vector<int> expected; // starting from 9 in every field
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const IntCase& c, std::ostream* os) { *os << c.name; }
+
 class IntRecordTest : public ::testing::TestWithParam<IntCase> {};
 
 TEST_P(IntRecordTest, ReadsTheListDirectedForms) {
@@ -143,6 +146,9 @@ struct ErrorCase {
   int line;
   const char* found;  // text of the FOUND line
 };
+
+// Failure messages name the row, not its bytes.
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class ReaderErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 

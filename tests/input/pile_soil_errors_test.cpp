@@ -52,6 +52,9 @@ struct BadInput {
   const char* expected;  // part of the EXPECTED text
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
+
 std::string Replace(std::string text, std::string_view from, std::string_view to) {
   const auto pos = text.find(from);
   EXPECT_NE(pos, std::string::npos) << from;

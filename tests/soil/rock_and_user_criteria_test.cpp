@@ -126,6 +126,9 @@ struct ElasticCase {
   double expected;
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const ElasticCase& c, std::ostream* os) { *os << c.name; }
+
 class ElasticSubgrade : public ::testing::TestWithParam<ElasticCase> {};
 
 TEST_P(ElasticSubgrade, LinearUpToTheStressTransferLimit) {
@@ -168,6 +171,9 @@ struct UserCase {
   double u;
   double expected;
 };
+
+// Failure messages name the row, not its bytes.
+void PrintTo(const UserCase& c, std::ostream* os) { *os << c.name; }
 
 class UserCurves : public ::testing::TestWithParam<UserCase> {};
 

@@ -241,6 +241,9 @@ struct BadCase {
   ErrorCode expected;
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
 class SandBadData : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(SandBadData, StatusCodeAndNoNaN) {

@@ -178,6 +178,9 @@ struct ClosedFormCase {
   double expected;
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const ClosedFormCase& c, std::ostream* os) { *os << c.name; }
+
 class EquivalentDepthClosedFormTest : public ::testing::TestWithParam<ClosedFormCase> {};
 
 TEST_P(EquivalentDepthClosedFormTest, MatchesTheHandValue) {
@@ -227,6 +230,9 @@ struct StepwiseCase {
   double f;
   bool beyond_reference;  // h lies below the reference depth of the steps
 };
+
+// Failure messages name the row, not its bytes.
+void PrintTo(const StepwiseCase& c, std::ostream* os) { *os << c.name; }
 
 class EquivalentDepthStepwiseTest : public ::testing::TestWithParam<StepwiseCase> {};
 
