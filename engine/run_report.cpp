@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include <sys/utsname.h>
+
 #include "core/report_format.h"
 
 namespace quarl {
@@ -18,7 +20,9 @@ constexpr std::size_t kSummaryCopyWidth = 120;
 
 void WriteProgramLine(ReportChannel& ch, int indent, std::string_view version) {
   ch.Put(std::string(indent, ' '));
-  ch.Put("  QUARL for Windows, Version ");
+  ch.Put("  QUARL for ");
+  ch.Put(PlatformName());
+  ch.Put(", Version ");
   ch.Put(version.substr(0, kNamesShortWidth));
   ch.EndRecord();
 }
@@ -69,6 +73,15 @@ std::string TrimmedSummaryLine(std::string line) {
 }
 
 }  // namespace
+
+std::string PlatformName() {
+  utsname u{};
+  if (uname(&u) != 0) return "Linux";
+  std::string name = u.sysname;
+  if (name.empty()) name = "Linux";
+  if (u.machine[0] != '\0') name += std::string(" ") + u.machine;
+  return name;
+}
 
 void WriteBanner(ReportChannel& ch, std::string_view version) {
   WriteRule(ch, '=');

@@ -14,6 +14,7 @@
 #include "pile/pile_nodes.h"
 #include "soil/equivalent_depth.h"
 #include "soil/py_criterion.h"
+#include "soil/sand.h"
 #include "soil/soil_reactions.h"
 
 namespace quarl {
@@ -113,6 +114,29 @@ TEST(SoilReactionsTest, HeadAboveGroundGetsNoSoil) {
   EXPECT_GT(run.es[3], 0.0);
   EXPECT_EQ(run.state.ground_depth, 20.0);
   EXPECT_EQ(run.state.ground_x, 20.0);
+}
+
+// The cumulative resistance that sets the equivalent depth of a lower layer is built
+// from the static ultimate resistance of the layers above, under cyclic loading too
+// (the soft clays' 0.72 is the exception). Sand from X = 0 to 30 over soft clay: the
+// sand nodes at X = 10 and 20 add A_static ps x 10 each (x/b = 1 and 2: A = 2.11, 1.48).
+TEST(SoilReactionsTest, SandAboveClayAddsItsStaticResistanceUnderCyclicLoading) {
+  constexpr testing::SoilLayerValues kSand{4, 0.0, 30.0, 0.03, 0.0, 0.0, 30.0, 0.0};
+  constexpr testing::SoilLayerValues kClay{1, 30.0, 300.0, 0.03, 5.0, 5.0, 0.0, 0.01};
+  const ModelStore store = PileIn({kSand, kClay});
+  const SandWedge w = SandWedgeCoefficients(30.0 * std::numbers::pi / 180.0);
+  auto ps = [&](double x) { return std::min(0.03 * x * (w.c1 * x + w.c2 * 10.0), w.c3 * 10.0 * 0.03 * x); };
+  const double f_static = (2.11 * ps(10.0) + 1.48 * ps(20.0)) * 10.0;
+  for (const bool cyclic : {false, true}) {
+    SCOPED_TRACE(cyclic ? "cyclic" : "static");
+    PileRun run;
+    SoilReactionSettings settings;
+    settings.cyclic = cyclic;
+    settings.cycles = 100.0;
+    run.Compute(store, settings);
+    ASSERT_EQ(run.status, error::kNone);
+    ExpectRel(f_static, run.state.cumulative_resistance[1]);
+  }
 }
 
 TEST(SoilReactionsTest, SoilMovementLargerThanDeflectionReversesTheReaction) {
