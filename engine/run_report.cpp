@@ -178,6 +178,11 @@ std::vector<std::string> TerminationMessageLines(ErrorCode code) {
       lines = {"    INPUT SELECTS AN OPTION THAT THIS VERSION", "    CANNOT ANALYSE", see_above};
       break;
     case error::kInternal: lines = {"    INTERNAL ERROR OF THE ENGINE"}; break;
+    case error::kCasesFailed:
+      lines = {"    SOME LOAD CASES OR COMBINATIONS HAVE NO SOLUTION",
+               "    (STATUS LINE 7: DETERMINANT OF STIFFNESS MATRIX IS ZERO)",
+               "    THE OTHERS WERE ANALYSED"};
+      break;
     default: {
       std::array<char, kMaxFieldWidth> field{};
       const int n = FormatFreeFormInteger(field, code);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/report_format.h"
+#include "group/axial_curve_overrun.h"
 #include "group/cap_iteration_report.h"
 #include "group/invert_matrix.h"
 #include "group/parallel_pile_loop.h"
@@ -294,7 +295,9 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
   const double f0 = ctl.load_factor_step > 0.0 ? ctl.load_factor_step : 1.0;
   const double fmin = ctl.load_factor_min;
   const int max_iterations = ctl.max_iter_foundation;
-  const CapPassiveData passive_data = passive ? PassiveData(store, responder) : CapPassiveData{};
+  // Refreshed after every force evaluation at the current U (the piles' analyses find
+  // the cap's soil resistance at the deflection U gives their heads).
+  CapPassiveData passive_data;
 
   Vector6 u{};
   Vector6 u_accepted{};
@@ -331,6 +334,7 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
         flags.pile_warnings_enabled = false;
         scratch.Close();
         if (status != error::kNone) return;
+        if (passive) passive_data = PassiveData(store, responder);
         const std::int32_t pile_status = flags.pile_status.load();
         if (pile_status == kPileNoClosure || pile_status == kPileCurvesTooShort) break;
 
@@ -360,6 +364,9 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
         if (!SolveIncrement(k, r, mixed, request.prescribed, tcur, u, files.channel(FileRole::kIterationTrace),
                             du)) {
           WriteSingularWarning(results, runtime);
+          const AxialCurveOverruns overruns = FindAxialCurveOverruns(store, u);
+          WriteSingularCause(results, overruns.bearing, overruns.pull_out);
+          WriteSingularCause(runtime, overruns.bearing, overruns.pull_out);
           WriteCapStatusLine(files.status(), kCapStatusSingular, 0.0);
           runtime.Flush();
           result.displacements = u;
@@ -446,6 +453,7 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
   result.pile_forces = f;
   for (int a = 0; a < kCapDofs; ++a) result.equivalent_load[a] = reached * request.loads[a];
   if (passive) {
+    passive_data = PassiveData(store, responder);
     result.passive = true;
     result.passive_load = CapPassiveForce(passive_data, u);
   }

@@ -154,6 +154,9 @@ PileAnalysisOutcome AnalysePile(const ModelStore& store, int group,
   if (scratch.soil_state.user_curves_status != 0) {
     StorePileStatus(control, kPileStatusCurvesTooShort, outcome);
   }
+  if (scratch.soil_state.cap_reaction_set) {
+    outcome.cap_soil_resistance = std::fabs(scratch.soil_state.cap_reaction);
+  }
 
   // 8-9. Local forces, then global axes.
   const double m = pile.pile_multiplier;
@@ -176,8 +179,7 @@ PileAnalysisOutcome AnalysePile(const ModelStore& store, int group,
     slot->top.local_force = outcome.local_force;
     BuildSlotSections(store, group, increments, scratch.nodes.increment_length, scratch.sections);
     StoreNodeResults(scratch.lateral, scratch.profile, scratch.sections,
-                     scratch.axial_displacement, t.rotation, control.stress_unit_factor,
-                     slot->nodes);
+                     scratch.axial_displacement, t.rotation, slot->nodes);
   } else if (control.pass_mode == kPilePassEquivalentStiffness) {
     StoreEquivalentStiffness(increments, scratch.nodes.increment_length, scratch.profile, n, u[0],
                              InitialSlope(PointsOf(LoadSettlementCurveOf(store, group))), torque,

@@ -265,6 +265,23 @@ TEST(LiquefiedSandCriterion, SiAndEnglishUnits) {
   ExpectRelNear(5.7143 * RollinsP(2.0, 0.6, 50.0), Reaction(en, 50.0 / 25.4), kRelTol);
 }
 
+// Below 0.3 m the diameter factor stays 1 (the formula would fall below 1 and turn
+// negative under 0.23 m); the small-deflection modulus is the secant at 12 mm.
+TEST(LiquefiedSandCriterion, NarrowPileKeepsPdOfOneAndEs0IsTheSecantAt12Millimetres) {
+  CriterionInput si;
+  si.code = 11;
+  si.units_system = 2;
+  si.diameter = 0.25;
+  si.depth_below_ground = 2.0;
+  si.equivalent_depth = 2.0;
+  const double pd_formula = 3.81 * std::log(0.25) + 5.6;
+  ASSERT_LT(pd_formula, 1.0);
+  ExpectRelNear(RollinsP(2.0, 0.25, 50.0) / pd_formula, Reaction(si, 0.05), kRelTol);
+  ErrorCode status = error::kNone;
+  ExpectRelNear(RollinsP(2.0, 0.25, 12.0) / pd_formula / 0.012,
+                SmallDeflectionModulus(PrepareCriterion(si, status)), kRelTol);
+}
+
 // Bad data end the call with the error code and leave no NaN behind.
 struct BadCase {
   std::string name;

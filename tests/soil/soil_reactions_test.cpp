@@ -190,6 +190,45 @@ TEST(SoilReactionsEquivalentDepthTest, SoftClayUnderWeakerSand) {
   EXPECT_EQ(node.layer, 2);
 }
 
+// Weak rock under a softer layer takes the equivalent depth of the layered-soil rule,
+// not its depth below ground: soft clay (c = 10) to X = 20 adds pu(10) x 10 = 3540 at its
+// node X = 10 (Np = 3 + 0.04 + 0.5); the rock (qu = 1000, RQD 0: M = 1000, b = 10) matches
+// it on its shallow branch, M b h + 0.7 M h^2 = F.
+TEST(SoilReactionsEquivalentDepthTest, WeakRockUnderSoftClayUsesTheEquivalentDepth) {
+  const ModelStore store = PileIn(
+      {{1, 0.0, 20.0, 0.04, 10.0, 10.0, 0.0, 0.01}, {9, 20.0, 300.0, 0.04, 1000.0, 1000.0, 0.0, 0.0005}});
+  PileRun run;
+  run.Compute(store, SoilReactionSettings{});
+  ASSERT_EQ(run.status, error::kNone);
+  const double f = run.state.cumulative_resistance[1];
+  ExpectRel(3540.0, f);
+  const double h = run.state.layer_equivalent_depth[1];
+  EXPECT_LT(h, 20.0);  // not the true depth of the rock's top
+  ExpectRel(f, 1000.0 * 10.0 * h + 0.7 * 1000.0 * h * h);
+}
+
+// A lower layer measures its depths from the ground when no layer above it carried a
+// node below the ground: the ground 35 below the head leaves the clay above X = 30
+// without soil nodes, and the sand below answers as if it were the only layer.
+TEST(SoilReactionsEquivalentDepthTest, LowerLayerUsesTheTrueDepthWhenNoLayerAboveCarriedNodes) {
+  const ModelStore layered = PileIn(
+      {{1, 0.0, 30.0, 0.03, 10.0, 10.0, 0.0, 0.01}, {4, 30.0, 300.0, 0.03, 0.0, 0.0, 30.0, 0.0}}, 35.0);
+  const ModelStore alone = PileIn({{4, 0.0, 300.0, 0.03, 0.0, 0.0, 30.0, 0.0}}, 35.0);
+  PileRun a;
+  PileRun b;
+  a.y.fill(0.1);
+  b.y.fill(0.1);
+  a.Compute(layered, SoilReactionSettings{});
+  b.Compute(alone, SoilReactionSettings{});
+  ASSERT_EQ(a.status, error::kNone);
+  ASSERT_EQ(b.status, error::kNone);
+  for (std::size_t i = 0; i <= 10; ++i) {
+    EXPECT_EQ(a.p[i], b.p[i]) << "node " << i + 1;
+    EXPECT_EQ(a.es[i], b.es[i]) << "node " << i + 1;
+  }
+  EXPECT_NE(a.p[4], 0.0);  // X = 40 lies below the ground
+}
+
 // Closed forms of the equivalent depth, lower layer b = 10.
 struct ClosedFormCase {
   const char* name;
