@@ -40,6 +40,10 @@ inline constexpr ErrorCode kOutputFileCreate = 42; // an output file cannot be c
 inline constexpr ErrorCode kInputData = 43;        // the input data file is wrong or exceeds a limit
 inline constexpr ErrorCode kNotAvailable = 44;     // the input selects an option this build cannot run
 inline constexpr ErrorCode kInternal = 45;         // an unexpected failure inside the engine
+// Every load case and combination was run, but at least one of them ended without a
+// solution (its status line says which: 7, singular stiffness matrix); the others have
+// their results.
+inline constexpr ErrorCode kCasesFailed = 46;
 }  // namespace error
 
 }  // namespace quarl

@@ -165,6 +165,12 @@ void RunPass(const std::vector<Item>& items, bool is_combination, ModelStore& st
         files.channel(role).EndRecord();
       }
       steps.analyse(store, files, loads, status);
+      // A singular stiffness ends this case only (its warning and status line 7 are
+      // written); the run goes on and its final status says that a case failed.
+      if (status == error::kSingularStiffness) {
+        ++store.failed_cases;
+        status = error::kNone;
+      }
       if (status != 0) return;
     }
 
@@ -250,6 +256,7 @@ void RunLoadCases(int print_py_request, ModelStore& store, FileSet& files,
                   const LoadCaseSteps& steps, ErrorCode& status) {
   if (status != 0) return;
   const double run_start = store.timing.run_start;
+  store.failed_cases = 0;
   StartLines(store, files);
   files.OpenOutput(FileRole::kStiffnessTrace, false, status);
 
@@ -266,6 +273,7 @@ void RunLoadCases(int print_py_request, ModelStore& store, FileSet& files,
   store.control.print_py_option = print_py_request;
   WriteCurvesAfterAnalysis(store, files, status);
   CloseDriverFiles(files);
+  if (store.failed_cases > 0) status = error::kCasesFailed;
 }
 
 }  // namespace quarl

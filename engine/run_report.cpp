@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include <sys/utsname.h>
+
 #include "core/report_format.h"
 
 namespace quarl {
@@ -18,7 +20,9 @@ constexpr std::size_t kSummaryCopyWidth = 120;
 
 void WriteProgramLine(ReportChannel& ch, int indent, std::string_view version) {
   ch.Put(std::string(indent, ' '));
-  ch.Put("  QUARL for Windows, Version ");
+  ch.Put("  QUARL for ");
+  ch.Put(PlatformName());
+  ch.Put(", Version ");
   ch.Put(version.substr(0, kNamesShortWidth));
   ch.EndRecord();
 }
@@ -69,6 +73,15 @@ std::string TrimmedSummaryLine(std::string line) {
 }
 
 }  // namespace
+
+std::string PlatformName() {
+  utsname u{};
+  if (uname(&u) != 0) return "Linux";
+  std::string name = u.sysname;
+  if (name.empty()) name = "Linux";
+  if (u.machine[0] != '\0') name += std::string(" ") + u.machine;
+  return name;
+}
 
 void WriteBanner(ReportChannel& ch, std::string_view version) {
   WriteRule(ch, '=');
@@ -177,6 +190,11 @@ std::vector<std::string> TerminationMessageLines(ErrorCode code) {
       lines = {"    INPUT SELECTS AN OPTION THAT THIS VERSION", "    CANNOT ANALYSE", see_above};
       break;
     case error::kInternal: lines = {"    INTERNAL ERROR OF THE ENGINE"}; break;
+    case error::kCasesFailed:
+      lines = {"    SOME LOAD CASES OR COMBINATIONS HAVE NO SOLUTION",
+               "    (STATUS LINE 7: DETERMINANT OF STIFFNESS MATRIX IS ZERO)",
+               "    THE OTHERS WERE ANALYSED"};
+      break;
     default: {
       std::array<char, kMaxFieldWidth> field{};
       const int n = FormatFreeFormInteger(field, code);

@@ -15,6 +15,10 @@
 
 namespace quarl {
 
+// The platform the program runs on, as the program line names it: the operating
+// system and the machine of uname ("Linux x86_64"); "Linux" when uname fails.
+std::string PlatformName();
+
 // Banner: rules, program name with the 12-character version text, title lines.
 void WriteBanner(ReportChannel& ch, std::string_view version);
 

@@ -253,6 +253,7 @@ void SolveByLoadStepping(ModelStore& store, FileSet& files, CapIterationFlags& f
         Vector6 du{};
         if (!SolveIncrement(k, r, problem, tcur, u, report, du)) {
           report.SingularStiffness();
+          if (problem.singular) problem.singular(u);
           report.StatusLine(kCapStatusSingular, 0.0);
           report.Flush();
           outcome.displacements = u;

@@ -167,6 +167,9 @@ PileAnalysisOutcome AnalysePile(const ModelStore& store, int group,
   if (scratch.soil_state.user_curves_status != 0) {
     StorePileStatus(control, kPileStatusCurvesTooShort, outcome);
   }
+  if (scratch.soil_state.cap_reaction_set) {
+    outcome.cap_soil_resistance = std::fabs(scratch.soil_state.cap_reaction);
+  }
 
   // 8-9. Local forces of one pile, those of the group (m piles), then global axes.
   const double m = pile.pile_multiplier;
@@ -192,8 +195,7 @@ PileAnalysisOutcome AnalysePile(const ModelStore& store, int group,
     slot->top.local_force = one_pile;
     BuildSlotSections(store, group, increments, scratch.nodes.increment_length, scratch.sections);
     StoreNodeResults(scratch.lateral, scratch.profile, scratch.sections,
-                     scratch.axial_displacement, t.rotation, control.stress_unit_factor,
-                     slot->nodes);
+                     scratch.axial_displacement, t.rotation, slot->nodes);
   } else if (control.pass_mode == kPilePassEquivalentStiffness) {
     // A plane analysis takes no initial slope for a pile without axial displacement:
     // its axial stiffness is then 0.

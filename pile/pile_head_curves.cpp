@@ -33,6 +33,8 @@ std::span<const TzCurve> NodeCurves(const AxialPileModel& m) {
 RunPoints LoadSettlementRun(const AxialPileModel& m, double tip_area, const Listing& out,
                             std::vector<WalkState>& profiles, const WarningSink& sink,
                             ErrorCode& status) {
+  // A failed pull-out run ends the curve: its tip warning is written once.
+  if (status != 0) return {};
   const QwCurve qw = TipCurveOf(m, tip_area, status);
   if (status != 0) {
     WriteHeadCurveTipWarning(sink, status);

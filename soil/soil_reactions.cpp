@@ -315,6 +315,9 @@ void ComputeSoilReactions(const ModelStore& store, int group, const PileNodeView
     double previous_c = 0.0;
     double strength_area = 0.0;
     double equivalent_top = 0.0;
+    // A lower layer measures its depths from the ground like the first layer when no
+    // layer above it carried a node below the ground (the layers above lie above this
+    // pile's ground surface): there is no resistance above it to make equivalent.
     bool true_depths = j == 1 || !soil_above;
 
     for (int i = std::max(first, 1); first >= 1 && i <= last; ++i) {
@@ -349,6 +352,11 @@ void ComputeSoilReactions(const ModelStore& store, int group, const PileNodeView
           equivalent_top = state.layer_equivalent_depth[jj];
         } else {
           const int code_above = profile.layer_criterion[jj - 1];
+          // Weak rock also takes its equivalent depth here, in place of the depth below
+          // ground that its curve is written in: the equivalent depth is what the
+          // layered-soil rule computes for it (its closed form in EquivalentDepth), so
+          // a weak rock under softer soil starts from the resistance of the soil above
+          // it, as every other criterion does.
           if (code_above == code || OnDeepBranch(in, depth)) {
             equivalent_top = true_top;
           } else {

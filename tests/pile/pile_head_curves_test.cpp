@@ -182,6 +182,14 @@ TEST(PileHeadCurvesTest, ClayTipWithoutCohesionStopsWithCode33) {
       "     THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE\n";
   EXPECT_NE(std::string::npos, run.results().find(expected));
   EXPECT_NE(std::string::npos, run.files.runtime().memory().find(expected));
+  // Once each: the push run does not repeat the warning of the failed pull-out run.
+  const auto count = [&](std::string_view text) {
+    int n = 0;
+    for (auto at = text.find(expected); at != std::string_view::npos; at = text.find(expected, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(1, count(run.results()));
+  EXPECT_EQ(1, count(run.files.runtime().memory()));
   EXPECT_EQ(nullptr, run.store.generated_curves.load_settlement_of(1));
 }
 
