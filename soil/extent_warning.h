@@ -43,6 +43,10 @@ std::string_view FormatExtentWarning(ExtentCurve curve, double x, std::span<char
 struct WarningSink {
   ReportChannel* results = nullptr;
   ReportChannel* runtime = nullptr;
+  // When not null, counts the blocks written through this sink (whether or not a
+  // channel is open): a preparation that reported something is repeated, so that every
+  // evaluation reports it again.
+  int* written = nullptr;
 
   // Writes `lines` (complete lines, each ending in '\n') as one block to the results
   // channel and, when `runtime_too`, to the runtime channel.
