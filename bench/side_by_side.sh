@@ -170,3 +170,35 @@ if [ "$callgrind" = 1 ]; then
 m=int(open('$work/cg-main.count').read().split()[1]); b=int(open('$work/cg-tree.count').read().split()[1])
 print(f'  main / tree: {m/b:.2f}x')"
 fi
+
+echo "== bundled examples"
+for ex in "$repo"/examples/*.inp; do
+  name=$(basename "$ex" .inp)
+  for who in main tree; do
+    bin=$main_bin
+    [ "$who" = tree ] && bin=$tree_bin
+    rm -rf "$work/ex-$who-$name"
+    mkdir -p "$work/ex-$who-$name"
+    "$bin" run "$ex" --out "$work/ex-$who-$name" >/dev/null || true
+  done
+  python3 - "$work/ex-main-$name" "$work/ex-tree-$name" "$name" <<'PY'
+import re, sys, pathlib
+m, t, name = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]), sys.argv[3]
+skip = re.compile(r"Date:|Execution Time|processing :")
+diff = []
+for f in sorted(m.iterdir()):
+    if f.suffix in (".progress", ".stop", ".axial") or f.name == "Names.dat":
+        continue
+    a = [l for l in f.read_text(errors="replace").splitlines() if not skip.search(l)]
+    b = [l for l in (t / f.name).read_text(errors="replace").splitlines() if not skip.search(l)]
+    if a != b:
+        diff.append(f.suffix)
+sa, sb = (m / f"{name}.axial").stat().st_size, (t / f"{name}.axial").stat().st_size
+print(f"  {name:22s} {'same' if not diff else 'DIFFERENT ' + ' '.join(diff)}   axial listing {sa} -> {sb} bytes")
+PY
+done
+
+if [ -x "$repo/build/quarl_bench" ]; then
+  echo "== lateral pile solve on prepared curves over the elimination alone (goal <= 1.5)"
+  "$repo/build/quarl_bench" --benchmark_filter=PreparedSolveOverElimination 2>/dev/null | grep Prepared
+fi
