@@ -61,7 +61,7 @@ run() {
     mkdir -p "$work/$name"
     local before
     before=$(load)
-    /usr/bin/time -f "%e %U %M" -o "$work/$name.t" "$bin" run "$input" --out "$work/$name" >/dev/null
+    /usr/bin/time -f "%e %U %M" -o "$work/$name.t" "$bin" run "$input" --out "$work/$name" >/dev/null 2>&1
     line="$(cat "$work/$name.t") $before"
     if [ -z "$best" ] || python3 -c "import sys; sys.exit(0 if float('${line%% *}') < float('${best%% *}') else 1)"; then
       best=$line
