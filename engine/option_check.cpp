@@ -23,8 +23,6 @@ void RejectUnavailableOptions(const ModelStore& store, ReportChannel& runtime, E
          "FLEXIBLE PILE CAP (CONTROL RECORD ITEM 4 = " + std::to_string(c.flexible_cap_option) + ")");
   reject(c.cap_passive_option >= 1 && store.cap.passive.passive_mode != 0,
          "EMBEDDED CAP BY EQUIVALENT LATERAL SPRING (PASSIVE OPTION RECORD)");
-  reject(c.print_py_option == 1, "PRINTED P-Y CURVES (CONTROL RECORD ITEM 11 = 1)");
-  reject(c.curve_output_option == 1, "CURVE DATA FILE OUTPUT (CONTROL RECORD ITEM 20 = 1)");
   for (std::size_t n = 0; n < store.load_cases.size(); ++n) {
     const LoadCase& lc = store.load_cases[n];
     reject(lc.stiffness_option >= 1 && lc.skip != 1,

@@ -51,8 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "EMBEDDED CAP BY EQUIVALENT LATERAL SPRING (PASSIVE OPTION RECORD)"},
         OptionCase{"EmbeddedCapLoad", [](ModelStore& s) { s.control.cap_passive_option = 1; }, ""},
-        OptionCase{"PrintedCurves", [](ModelStore& s) { s.control.print_py_option = 1; },
-                   "PRINTED P-Y CURVES (CONTROL RECORD ITEM 11 = 1)"},
+        OptionCase{"PrintedCurves", [](ModelStore& s) { s.control.print_py_option = 1; }, ""},
+        OptionCase{"CurveDataFile",
+                   [](ModelStore& s) {
+                     s.control.curve_output_option = 1;
+                     s.control.binary_curves_option = 1;
+                   },
+                   ""},
         OptionCase{"StiffnessEstimation", [](ModelStore& s) { s.load_cases[0].stiffness_option = 1; },
                    "FOUNDATION STIFFNESS ESTIMATION (LOAD CASE 1)"},
         OptionCase{"SkippedStiffnessCase",
