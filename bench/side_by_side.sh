@@ -92,13 +92,14 @@ skip = re.compile(r"Date:|Execution Time|processing :")
 def lines(p):
     return [l for l in p.read_text(errors="replace").splitlines() if not skip.search(l)]
 def blocks(p):
-    # The axial curve listing cut at its curve headings, repeats dropped.
-    seen, out, cur = set(), [], []
+    # The axial curve listing cut at its curve headings (the empty lines between
+    # blocks dropped).
+    out, cur = [], []
     for l in p.read_text().splitlines(keepends=True):
         if re.match(r"\s*(T-Z|T-q) CURVES", l) and cur:
-            out.append("".join(cur)); cur = []
+            out.append("".join(cur).rstrip("\n")); cur = []
         cur.append(l)
-    out.append("".join(cur))
+    out.append("".join(cur).rstrip("\n"))
     return out
 ok = True
 for t in ("t1", "t2"):
