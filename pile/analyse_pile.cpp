@@ -153,7 +153,7 @@ PileAnalysisOutcome AnalysePile(const ModelStore& store, int group,
   scratch.soil_state = PileSoilState{};
   scratch.springs.Bind(store, group, scratch.nodes,
                        SoilReactionSettingsOf(store, control.p_multiplier, control.y_multiplier),
-                       scratch.soil_state, sink);
+                       scratch.prepared_soil, scratch.soil_state, sink);
   const LateralPileResult lateral =
       SolveLaterallyLoadedPile(scratch.lateral, scratch.springs, scratch.profile, status);
 

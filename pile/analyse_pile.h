@@ -56,6 +56,7 @@ struct PileAnalysisScratch {
   LateralPileProfile profile;
   SlotSections sections;
   PileSoilState soil_state;
+  PreparedSoilReactions prepared_soil;  // the p-y curves of the last pile prepared here
   SoilReactionSprings springs;
   SlotArray axial_displacement{};  // along the pile, slots 4 .. N + 4 (axial load transfer)
   SlotArray axial_force{};
