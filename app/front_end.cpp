@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -163,7 +164,13 @@ int RunAnalysis(const CommandLine& command, const FrontEndStreams& io, EngineEnt
     status = engine(QUARL_ENGINE_KEY);
   }
 
-  const std::vector<std::string> message = TerminationMessage(ReadWholeFile(runtime_file));
+  std::vector<std::string> message = TerminationMessage(ReadWholeFile(runtime_file));
+  // A runtime file that was itself cut short by a failed write may still hold a completion
+  // the status contradicts: the status holds.
+  if (status != QUARL_STATUS_COMPLETED &&
+      std::find(message.begin(), message.end(), "ANALYSIS COMPLETED") != message.end()) {
+    message.clear();
+  }
   if (message.empty()) {
     io.out << "quarl: the engine ended with status " << status << "\n";
   } else {

@@ -24,6 +24,10 @@ constexpr double kLateNegligibleMeasure = static_cast<double>(1.0e-8f);
 constexpr int kLateIteration = 40;
 // The fraction value that ends the stepping after giving up (single precision).
 constexpr double kGiveUpFraction = static_cast<double>(1.1f);
+// The halving of a failed load increment stops here whatever the minimum factor of the
+// case says (a minimum of 0 or below would halve for ever): 2^-20 of the load, reached
+// after 20 cuts of a full step.
+constexpr double kSmallestLoadIncrement = 1.0 / 1048576.0;
 constexpr int kMixedOrder = 2 * kCapDofs;
 
 using Matrix12 = std::array<double, kMixedOrder * kMixedOrder>;
@@ -400,7 +404,7 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
       }
       u = u_accepted;
       dtcur /= 2.0;
-      if (fmin > dtcur) {
+      if (fmin > dtcur || dtcur < kSmallestLoadIncrement) {
         give_up_pile_status = flags.pile_status.load();
         WriteGiveUpWarning(results, give_up_pile_status, max_iterations);
         WriteGiveUpWarning(runtime, give_up_pile_status, max_iterations);

@@ -3,6 +3,7 @@
 #include "input/pile_soil_sections.h"
 
 #include "core/units.h"
+#include "input/load_sections.h"
 #include "input/pile_soil_echo.h"
 #include "input/pile_soil_readers.h"
 #include "input/pile_soil_tables.h"
@@ -19,6 +20,7 @@ void ReadPileAndSoilSections(RecordReader& reader, ModelStore& store, FileSet& f
   ReadSoilSections(reader, control, store);
   ReadMomentCurvatureAndDepthSections(reader, control, store);
   CheckPileReferences(reader, control, store);
+  CheckDistributedLoadReferences(reader, store);
   if (!reader.ok() && status == 0) status = error::kInputData;
 }
 
