@@ -3,8 +3,11 @@
 #include <memory>
 
 #include "group/analyse_pile_responder.h"
-#include "results/result_writer.h"
+#include "results/group_factor_tables.h"
 #include "group/rigid_cap_solver.h"
+#include "group/rigid_cap_solver_2d.h"
+#include "results/cap_report_writer.h"
+#include "results/result_writer.h"
 #include "soil/extent_warning.h"
 
 namespace quarl {
@@ -20,7 +23,8 @@ PrescribedCapMotion PrescribedMotion(const CaseLoads& loads) {
   return motion;
 }
 
-// The rigid-cap solution of a space analysis, on the per-pile analysis of the model.
+// The rigid-cap solution of a space or a plane analysis, on the per-pile analysis of
+// the model.
 // The workspace (per-thread scratch of the pile loops) lives across the cases of a run.
 void SolveCase(RigidCapWorkspace& work, ModelStore& store, FileSet& files, const CaseLoads& loads,
                ErrorCode& status) {
@@ -31,12 +35,20 @@ void SolveCase(RigidCapWorkspace& work, ModelStore& store, FileSet& files, const
   request.is_combination = store.current.is_combination;
   request.loads = loads.load_at_origin;
   if (!request.is_combination) request.prescribed = PrescribedMotion(loads);
+  const bool plane = store.control.is_2d();
+  CapReportWriter report(files, store, plane);
+  request.report = &report;
   RigidCapResult result;
   // Called by the solver after its results pass, where the pile tables belong.
   request.write_pile_results = [&](ErrorCode& s) {
     WriteCaseResults(store, files, result.equivalent_load, result.displacements, s);
+    if (s == 0) WriteCombinedGroupFactors(store, files);
   };
-  SolveRigidCap(store, files, responder, work, request, result, status);
+  if (plane) {
+    SolveRigidCap2D(store, files, responder, work, request, result, status);
+  } else {
+    SolveRigidCap(store, files, responder, work, request, result, status);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "core/wall_clock.h"
 #include "engine/case_loads_builder.h"
 #include "engine/run_report.h"
+#include "results/curve_data_file.h"
+#include "results/printed_py_curves.h"
 
 namespace quarl {
 
@@ -212,6 +214,29 @@ void CopyCommonControl(const Item& item, int number, int count, CurrentControl& 
   current.print_every = item.print_every;
 }
 
+// The end of the run: the printed p-y curves (TABLE N of the echo file) and the curve
+// data file, from the soil state the analysis leaves.
+void WriteCurvesAfterAnalysis(ModelStore& store, FileSet& files, ErrorCode& status) {
+  if (status != 0) return;
+  if (store.control.print_py_option == 1) {
+    ReportChannel& echo = files.echo();
+    for (int i = 0; i < 5; ++i) echo.EndRecord();
+    echo.PutLine("     * TABLE N *   PRINTED P-Y CURVES");
+    PrintGeneratedPyCurves(store, files, status);
+    echo.Flush();
+    files.plot().Flush();
+    if (status != 0) return;
+  }
+  if (store.control.curve_output_option == 1) {
+    if (store.piles.group_count == 0) {
+      store.control.print_py_option = 0;
+      store.printing_pass = false;
+      return;
+    }
+    WriteCurveDataFile(store, files, status);
+  }
+}
+
 }  // namespace
 
 void SetCurrentControl(const LoadCase& lc, int number, int count, CurrentControl& current) {
@@ -248,6 +273,7 @@ void RunLoadCases(int print_py_request, ModelStore& store, FileSet& files,
     steps.write_envelopes(store, files, true, status);
   }
   store.control.print_py_option = print_py_request;
+  WriteCurvesAfterAnalysis(store, files, status);
   CloseDriverFiles(files);
 }
 

@@ -48,6 +48,7 @@ void ReadTitleAndControl(RecordReader& reader, ModelStore& store, FileSet& files
   reader.Int("user_mc_option", c.user_mc_option);
   reader.Int("axial_factor_option", c.axial_factor_option);
   reader.Int("print_py_option", c.print_py_option);
+  const int print_py_line = reader.line_number();
   reader.Int("item 12", c.item12);
   reader.Int("diameter_ratio_option", c.diameter_ratio_option);
   reader.Int("batter_depth_option", c.batter_depth_option);
@@ -64,6 +65,18 @@ void ReadTitleAndControl(RecordReader& reader, ModelStore& store, FileSet& files
   if (c.analysis_type != 2 && c.analysis_type != 3) {
     reader.Fail(reader.line_number(), "analysis_type 2 (PLANE) OR 3 (SPACE)",
                 std::to_string(c.analysis_type));
+    return;
+  }
+  if (c.group_factor_option < 0 || c.group_factor_option > 4) {
+    reader.Fail(reader.line_number(), "group_factor_option FROM 0 TO 4", std::to_string(c.group_factor_option));
+    return;
+  }
+
+  // The printed p-y curve option is a switch: any other value would be taken as "no
+  // request" by the reader of the soil sections and then as a mode by the analysis.
+  if (c.print_py_option != 0 && c.print_py_option != 1) {
+    reader.Fail(print_py_line, "print_py_option 0 (NO PRINTED P-Y CURVES) OR 1 (PRINT REQUEST FOLLOWS)",
+                std::to_string(c.print_py_option));
     return;
   }
 

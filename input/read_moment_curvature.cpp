@@ -192,6 +192,9 @@ void ReadCurveOutput(RecordReader& r, ModelStore& store) {
   r.Int("user depth flag", out.user_depth_flag);
   if (r.ok() && out.user_deflection_flag == 1) {
     ReadValueList(r, "NUMBER OF CURVE OUTPUT DEFLECTIONS", out.deflections);
+    for (double y : out.deflections) {
+      if (r.ok() && !(y >= 0.0)) r.Fail(r.line_number(), "A DEFLECTION >= 0", std::to_string(y));
+    }
   }
   if (r.ok() && out.user_depth_flag == 1) {
     ReadValueList(r, "NUMBER OF CURVE OUTPUT DEPTH VALUES", out.depth_values);

@@ -64,8 +64,11 @@ void ReadPrintRequests(RecordReader& r, ModelStore& store) {
     r.Record("P-Y CURVE TO PRINT, PILE GROUP AND DEPTH");
     r.Int("pile group", req.pile_group);
     r.Real("depth", req.depth);
-    if (!r.CheckRange("PILE GROUP OF A P-Y CURVE TO PRINT", req.pile_group, 1,
-                      store.piles.group_count)) {
+    // With an embedded cap, group count + 1 (the cap slot) asks for the curve at
+    // pile-cap level.
+    const int last_group =
+        store.piles.group_count + (store.control.cap_passive_option >= 1 ? 1 : 0);
+    if (!r.CheckRange("PILE GROUP OF A P-Y CURVE TO PRINT", req.pile_group, 1, last_group)) {
       return;
     }
     r.Record("P-Y CURVE TO PRINT, NUMBER OF DEFLECTIONS");
@@ -78,7 +81,13 @@ void ReadPrintRequests(RecordReader& r, ModelStore& store) {
     if (count > 0) {
       req.deflections.assign(static_cast<std::size_t>(count), 0.0);
       r.Record("P-Y CURVE TO PRINT, DEFLECTIONS");
-      for (double& y : req.deflections) r.Real("deflection", y);
+      for (double& y : req.deflections) {
+        if (!r.Real("deflection", y)) return;
+        if (!(y >= 0.0)) {
+          r.Fail(r.line_number(), "A DEFLECTION >= 0", std::to_string(y));
+          return;
+        }
+      }
     }
   }
 }

@@ -406,7 +406,9 @@ PrintedNodeCurve PreparePrintedCurve(const ModelStore& store, int group, double 
   PrintedNodeCurve out;
   if (status != error::kNone) return out;
   const PileGroup& g = store.piles.group(group);
-  const PileContext ctx{store,    g,    group, SectionTableOfGroup(store, group),
+  // In cap mode `group` may be the cap slot, which has no pile property: the width is
+  // the cap's and the section table (of group 1) is never read.
+  const PileContext ctx{store,    g,    group, SectionTableOfGroup(store, settings.cap_mode ? 1 : group),
                         settings, sink, g.x,   g.x + g.ground,
                         LayerCurveSet(store, g), FactorSetOf(store, g)};
   const SoilProfile& profile = store.soil_profile;

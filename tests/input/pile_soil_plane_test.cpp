@@ -6,6 +6,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "tests/input/pile_soil_fixture.h"
 
@@ -110,7 +113,8 @@ SOIL MOVEMENT
 class PlaneRun {
  public:
   PlaneRun() : run_(1, 2) {
-    listing_ = std::filesystem::temp_directory_path() / "quarl_pile_soil_mc_listing.txt";
+    listing_ = std::filesystem::temp_directory_path() /
+               ("quarl_pile_soil_mc_listing_" + std::to_string(::getpid()) + ".txt");
     std::ofstream(listing_) << "  MOMENT CURVATURE OF SECTION 2   \n\n    LAST LINE\n";
     run_.files.names.paths[static_cast<int>(FileRole::kMomentCurvatureList)] = listing_;
     ControlOptions& c = run_.store.control;
