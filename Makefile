@@ -23,7 +23,15 @@ TEST_PACKAGES = $(RUN_PACKAGES) pkg-config libgtest-dev libgmock-dev libbenchmar
 CONFIGURE_RUN = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DQUARL_BUILD_TESTS=OFF -DQUARL_BUILD_BENCH=OFF -DQUARL_PYTHON_EXECUTABLE=$(PYTHON)
 CONFIGURE_TEST = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DQUARL_BUILD_TESTS=ON -DQUARL_BUILD_BENCH=ON -DQUARL_PYTHON_EXECUTABLE=$(PYTHON)
 
-.PHONY: all deps-run deps-test build-run build run test bench install sanitize clean
+.PHONY: all deps-run deps-test build-run build run test bench install sanitize clang-deps test-clang fuzz tsan clean
+
+# The clang tool chain: the compiler, its sanitizer and libFuzzer runtimes, and its
+# OpenMP runtime with the archer tool (the runtime's race annotations for TSan).
+FUZZ_SECONDS ?= 90
+FUZZ_DIR ?= build-fuzz
+TSAN_DIR ?= build-tsan
+CLANG_DIR ?= build-clang
+ARCHER = $(firstword $(wildcard /usr/lib/llvm-*/lib/libarcher.so))
 
 all: build
 
@@ -73,5 +81,38 @@ sanitize: deps-test
 	cmake --build build-sanitize -j$(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j$(JOBS)
 
+clang-deps: deps-test
+	@command -v clang++ >/dev/null && [ -n "$(ARCHER)" ] \
+	  && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
+	  || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang libclang-rt-dev libomp-dev >/dev/null; }
+
+# The tests built and run with clang.
+test-clang: clang-deps
+	cmake -S . -B $(CLANG_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DQUARL_BUILD_BENCH=OFF -DQUARL_PYTHON_EXECUTABLE=$(PYTHON)
+	cmake --build $(CLANG_DIR) -j$(JOBS)
+	cd $(CLANG_DIR) && ctest --output-on-failure -j$(JOBS)
+
+# The input reader's fuzz target for FUZZ_SECONDS under ASan and UBSan, from the corpus
+# in fuzz/corpus (copied: what the run finds stays out of the repository). A crash
+# leaves its input in $(FUZZ_DIR)/ and fails the target.
+fuzz: clang-deps
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQUARL_FUZZ=ON -DQUARL_BUILD_TESTS=OFF -DQUARL_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_DIR) -j$(JOBS) --target quarl_input_fuzz
+	rm -rf $(FUZZ_DIR)/corpus && mkdir -p $(FUZZ_DIR)/corpus && cp fuzz/corpus/* $(FUZZ_DIR)/corpus/
+	cd $(FUZZ_DIR) && OMP_NUM_THREADS=1 ./quarl_input_fuzz corpus -dict=../fuzz/input_reader.dict \
+	  -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
+
+# The tests under ThreadSanitizer. The OpenMP runtime is not built with TSan; its
+# archer tool tells TSan about the runtime's own synchronisation, so the parallel pile
+# loops are checked without false reports from the runtime.
+tsan: clang-deps
+	cmake -S . -B $(TSAN_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQUARL_TSAN=ON -DQUARL_BUILD_BENCH=OFF -DQUARL_PYTHON_EXECUTABLE=$(PYTHON)
+	cmake --build $(TSAN_DIR) -j$(JOBS)
+	cd $(TSAN_DIR) && OMP_TOOL_LIBRARIES=$(ARCHER) OMP_NUM_THREADS=2 \
+	  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1" \
+	  ctest --output-on-failure -j$(JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize
+	rm -rf $(BUILD_DIR) build-sanitize $(CLANG_DIR) $(FUZZ_DIR) $(TSAN_DIR)

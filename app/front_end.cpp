@@ -193,7 +193,13 @@ int RunAnalysis(const CommandLine& command, const FrontEndStreams& io, EngineEnt
   }
 
   const std::string runtime_text = ReadWholeFile(runtime_file);
-  const std::vector<std::string> message = TerminationMessage(runtime_text);
+  std::vector<std::string> message = TerminationMessage(runtime_text);
+  // A runtime file that was itself cut short by a failed write may still hold a completion
+  // the status contradicts: the status holds.
+  if (status != QUARL_STATUS_COMPLETED &&
+      std::find(message.begin(), message.end(), "ANALYSIS COMPLETED") != message.end()) {
+    message.clear();
+  }
   const RunOutcome outcome = ReadRunOutcome(ReadWholeFile(status_file), runtime_text);
   int exit_code = status;
   if (status == QUARL_STATUS_COMPLETED) {

@@ -1,6 +1,8 @@
 #include "core/file_set.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "core/report_format.h"
@@ -69,11 +71,50 @@ bool FileSet::OpenOutput(FileRole role, bool buffered, ErrorCode& status) {
   if (status != 0) return false;
   if (channel(role).in_memory()) return true;  // a run held in memory keeps its channels
   const auto& path = names.of(role);
+  errno = 0;
   if (!path.empty() && channel(role).OpenFile(path, buffered)) return true;
+  const int reason = errno;
   status = error::kOutputFileCreate;
-  WriteFreeForm(runtime(), "OUTPUT FILE CANNOT BE CREATED: " + path.string());
-  runtime().Flush();
+  std::string text = "OUTPUT FILE CANNOT BE CREATED: " + path.string();
+  if (path.empty()) {
+    text += "(NO NAME ON LINE " + std::to_string(NamesLineOf(role)) + " OF NAMES.DAT)";
+  } else if (reason != 0) {
+    text += std::string(": ") + std::strerror(reason);
+  }
+  WriteFileSetMessage(text);
   return false;
+}
+
+void FileSet::WriteFileSetMessage(const std::string& text) {
+  ReportChannel& rt = runtime();
+  if (rt.is_open() && !rt.failed()) {
+    WriteFreeForm(rt, text);
+    rt.Flush();
+  }
+  if (!rt.is_open() || rt.failed()) std::fprintf(stderr, "quarl engine: %s\n", text.c_str());
+}
+
+void FileSet::ReportWriteFailure(const std::filesystem::path& path, int error_number,
+                                 ErrorCode& status) {
+  WriteFileSetMessage("OUTPUT FILE CANNOT BE WRITTEN: " + path.string() + ": " +
+                      std::strerror(error_number));
+  if (status == error::kNone || status == error::kStopped) status = error::kOutputFileCreate;
+}
+
+bool FileSet::CheckWrites(ErrorCode& status) {
+  bool any = false;
+  for (std::size_t r = 0; r < channels_.size(); ++r) {
+    const ReportChannel& ch = channels_[r];
+    if (!ch.failed()) continue;
+    any = true;
+    if (failure_reported_[r]) {
+      if (status == error::kNone || status == error::kStopped) status = error::kOutputFileCreate;
+      continue;
+    }
+    failure_reported_[r] = true;
+    ReportWriteFailure(ch.path(), ch.error_number(), status);
+  }
+  return any;
 }
 
 void FileSet::OpenAllInMemory() {

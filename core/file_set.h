@@ -95,10 +95,23 @@ class FileSet {
   // the runtime file when that is open. Returns false on failure. A channel held in
   // memory (OpenAllInMemory) stays as it is.
   bool OpenOutput(FileRole role, bool buffered, ErrorCode& status);
+  // Ends the run when a write, flush or close of a report file has failed: writes
+  // "OUTPUT FILE CANNOT BE WRITTEN: <file>: <system's reason>" once per failed file and
+  // sets status to error::kOutputFileCreate unless the run already ended with an error
+  // of its own (a stop request is no such error: its reports would be incomplete).
+  // Returns true when some file has failed.
+  bool CheckWrites(ErrorCode& status);
+  // The same report for a file outside the channels (the envelope scratch file).
+  void ReportWriteFailure(const std::filesystem::path& path, int error_number, ErrorCode& status);
   // Opens every channel in memory (tests that run report code without disk files).
   void OpenAllInMemory();
   void Close(FileRole role) { channel(role).Close(); }
   void CloseAll();
+
+  // A message about the file set itself goes to the runtime file; when that file is
+  // not open or is the one that failed, to the standard error stream, the only place
+  // left where the user can read it.
+  void WriteFileSetMessage(const std::string& text);
 
   // One line to the progress file, written in free form (a leading blank); the
   // file is opened and closed around it. Any failure is ignored: the line is lost.
@@ -109,6 +122,7 @@ class FileSet {
 
  private:
   std::array<ReportChannel, static_cast<int>(FileRole::kCount)> channels_;
+  std::array<bool, static_cast<int>(FileRole::kCount)> failure_reported_{};
 };
 
 }  // namespace quarl

@@ -179,6 +179,16 @@ void RunPass(const std::vector<Item>& items, bool is_combination, ModelStore& st
     files.runtime().EndRecord();
     files.runtime().Flush();
     WriteCaseTiming(store, files, run_start);
+    // A report that could not be written (a full disk) ends the run here rather than
+    // after every case has been solved for nothing.
+    for (FileRole role : {FileRole::kResults, FileRole::kSummary, FileRole::kGraphics, FileRole::kStatus,
+                          FileRole::kRuntime}) {
+      files.channel(role).Flush();
+    }
+    if (files.CheckWrites(status)) {
+      CloseDriverFiles(files);
+      return;
+    }
     if (files.CheckStopRequest()) {
       status = error::kStopped;
       CloseDriverFiles(files);

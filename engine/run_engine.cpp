@@ -87,6 +87,7 @@ void RunEngine(const std::filesystem::path& working_dir, ErrorCode& status) {
     if (status == 0) {
       WriteRunHeader(files, working_dir, LocalCalendarTime());
       ReadInputData(*store, files, status);
+      files.CheckWrites(status);
     }
     store->processors.processor_count = omp_get_num_procs();
     store->processors.threads_used_case = 1;
@@ -94,6 +95,7 @@ void RunEngine(const std::filesystem::path& working_dir, ErrorCode& status) {
     ConvertInputUnits(*store, status);
     if (status == 0) data.WriteRun(*store, files.names.version, files.names.of(FileRole::kInput));
     EchoInputData(*store, files, status);
+    if (status == 0) files.CheckWrites(status);
     RejectUnavailableOptions(*store, files.runtime(), status);
     if (status == 0) {
       const int print_py_request = store->control.print_py_option;

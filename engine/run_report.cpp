@@ -184,7 +184,7 @@ std::vector<std::string> TerminationMessageLines(ErrorCode code) {
     case 36: lines = {"     CONVERGENCE ERROR, ", "     WHILE COMPUTING AXIAL FORCES ALONG PILE"}; break;
     case error::kNamesFile: lines = {"    RUN-CONTROL FILE NAMES.DAT IS MISSING OR SHORT"}; break;
     case error::kInputFileOpen: lines = {"    INPUT DATA FILE CANNOT BE OPENED"}; break;
-    case error::kOutputFileCreate: lines = {"    OUTPUT FILE CANNOT BE CREATED", see_above}; break;
+    case error::kOutputFileCreate: lines = {"    OUTPUT FILE CANNOT BE CREATED OR WRITTEN", see_above}; break;
     case error::kInputData: lines = {"    ERROR IN INPUT DATA FILE", see_above}; break;
     case error::kNotAvailable:
       lines = {"    INPUT SELECTS AN OPTION THAT THIS VERSION", "    CANNOT ANALYSE", see_above};
@@ -248,12 +248,10 @@ void WriteElapsedTime(ReportChannel& ch, const TimingCells& timing,
   }
 }
 
-void WriteTerminationReport(ErrorCode code, const ModelStore& store, FileSet& files) {
-  ReportChannel& rt = files.runtime();
-  WriteFreeForm(rt, "    ");
-  for (const auto& line : TerminationMessageLines(code)) WriteFreeForm(rt, line);
-  rt.Flush();
-  WriteElapsedTime(rt, store.timing, store.processors, true);
+void WriteTerminationReport(ErrorCode& code, const ModelStore& store, FileSet& files) {
+  // Every report but the runtime file is finished and closed first: a write that failed
+  // on any of them (a full disk often shows only when the file is closed) changes the
+  // final status before it is written, so a run with a lost report never says it completed.
   if (code == error::kStopped) {
     for (FileRole role : {FileRole::kResults, FileRole::kSummary}) {
       WriteFreeForm(files.channel(role), "     ");
@@ -273,7 +271,19 @@ void WriteTerminationReport(ErrorCode code, const ModelStore& store, FileSet& fi
       summary.EndRecord();
     }
   }
+  for (int r = 0; r < static_cast<int>(FileRole::kCount); ++r) {
+    if (static_cast<FileRole>(r) != FileRole::kRuntime) files.Close(static_cast<FileRole>(r));
+  }
+  files.CheckWrites(code);
+
+  ReportChannel& rt = files.runtime();
+  WriteFreeForm(rt, "    ");
+  for (const auto& line : TerminationMessageLines(code)) WriteFreeForm(rt, line);
+  rt.Flush();
+  WriteElapsedTime(rt, store.timing, store.processors, true);
   files.CloseAll();
+  // The runtime file itself: its failure can only be told on the standard error stream.
+  files.CheckWrites(code);
 }
 
 }  // namespace quarl

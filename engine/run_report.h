@@ -46,6 +46,9 @@ void WriteElapsedTime(ReportChannel& ch, const TimingCells& timing,
 
 // Final report: messages and timing to the runtime file, the stop line for code 4,
 // the summary heading and the copy of the summary scratch file; closes every file.
-void WriteTerminationReport(ErrorCode code, const ModelStore& store, FileSet& files);
+// A report file whose write, flush or close failed turns `code` into
+// error::kOutputFileCreate (unless it holds an error of the analysis) before the
+// messages are written; a failure of the runtime file itself does so after them.
+void WriteTerminationReport(ErrorCode& code, const ModelStore& store, FileSet& files);
 
 }  // namespace quarl

@@ -3,6 +3,7 @@
 #include "input/pile_soil_sections.h"
 
 #include "core/units.h"
+#include "input/load_sections.h"
 #include "input/pile_soil_echo.h"
 #include "input/pile_soil_readers.h"
 #include "input/pile_soil_tables.h"
@@ -21,6 +22,7 @@ void ReadPileAndSoilSections(RecordReader& reader, ModelStore& store, FileSet& f
   ReadMomentCurvatureAndDepthSections(reader, control, store);
   CheckPileReferences(reader, control, store);
   CheckPileTipsInSoil(reader, store);
+  CheckDistributedLoadReferences(reader, store);
   if (!reader.ok() && status == 0) status = error::kInputData;
 }
 

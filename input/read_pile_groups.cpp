@@ -12,6 +12,10 @@ namespace quarl {
 
 namespace {
 
+constexpr std::string_view kConnectionCodes = "head connection (1 PIN, 2 FIX, 3 RES)";
+constexpr std::string_view kConnectionCodesZ = "connection about Z-Z (1 PIN, 2 FIX, 3 RES)";
+constexpr std::string_view kConnectionCodesY = "connection about Y-Y (1 PIN, 2 FIX, 3 RES)";
+
 template <std::size_t N>
 bool ReadReals(RecordReader& r, std::string_view field, std::array<double, N>& values,
                std::size_t first = 0, std::size_t count = N) {
@@ -24,6 +28,7 @@ bool ReadReals(RecordReader& r, std::string_view field, std::array<double, N>& v
 void ReadGroupsPlane(RecordReader& r, PileGroup& g, int& factor_line) {
   r.Record("PILE GROUP, CONNECTION AND CURVE NUMBERS");
   r.Int("head connection", g.connection_z);
+  r.CheckRange(kConnectionCodes, g.connection_z, 1, 3);
   int piles = 1;
   if (r.Int("number of piles", piles)) g.pile_multiplier = piles;
   r.Int("pile property", g.pile_property);
@@ -48,7 +53,9 @@ void ReadGroupsPlane(RecordReader& r, PileGroup& g, int& factor_line) {
 void ReadGroupsSpace(RecordReader& r, PileGroup& g, int& factor_line) {
   r.Record("PILE GROUP, CONNECTIONS AND CURVE NUMBERS");
   r.Int("connection about Z-Z", g.connection_z);
+  r.CheckRange(kConnectionCodesZ, g.connection_z, 1, 3);
   r.Int("connection about Y-Y", g.connection_y);
+  r.CheckRange(kConnectionCodesY, g.connection_y, 1, 3);
   r.Int("pile property", g.pile_property);
   r.Int("p-y curve set", g.py_curve_set);
   r.Int("load-settlement curve", g.ls_curve);
@@ -149,8 +156,10 @@ void ReadPileProperties(RecordReader& r, ModelStore& store) {
     r.Record("PILE PROPERTY, INCREMENTS, LENGTH AND PILE TYPE");
     const int length_line = r.next_line_number();
     r.Int("number of increments", prop.increments);
+    r.CheckRange("number of increments", prop.increments, 1, kMaxPileIncrements);
     r.Real("pile length", prop.length);
     r.Int("pile type", prop.pile_type);
+    r.CheckRange("pile type (1 DRIVEN PILE, 2 DRILLED SHAFT)", prop.pile_type, 1, 2);
     if (r.ok() && !(prop.length > 0.0)) {
       r.Fail(length_line, "A POSITIVE PILE LENGTH OF PILE PROPERTY " + std::to_string(p + 1),
              std::to_string(prop.length));

@@ -1,5 +1,7 @@
 #include "results/result_writer.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -506,7 +508,13 @@ void WritePileResults(ModelStore& store, FileSet& files, int kind, int which, Er
   const CallSetup setup = SetupOf(store, kind);
   EnvelopeScratchFile scratch;
   scratch.Open(files.names.of(FileRole::kEnvelopeScratch), status);
-  if (status != error::kNone) return;
+  if (status != error::kNone) {
+    if (scratch.error_number() != 0) {
+      files.WriteFileSetMessage("OUTPUT FILE CANNOT BE CREATED: " + scratch.path().string() + ": " +
+                                std::strerror(scratch.error_number()));
+    }
+    return;
+  }
   const int threads = std::min(
       PileLoopThreadCount(store.current.threads, store.processors.processor_count, n), 2);
   store.processors.threads_used_case = std::max(store.processors.threads_used_case, threads);
@@ -537,6 +545,10 @@ void WritePileResults(ModelStore& store, FileSet& files, int kind, int which, Er
   // 4. Summary tables from the scratch records.
   std::vector<PileScratchRecord> records = scratch.ReadBack(status);
   scratch.Close();
+  if (scratch.error_number() != 0) {
+    ErrorCode reported = error::kNone;
+    files.ReportWriteFailure(scratch.path(), scratch.error_number(), reported);
+  }
   if (status != error::kNone) return;
   const ResultColumnFlags summary_flags = SelectResultColumns(setup.requested, summary_ls_flag, setup.rules);
   const SummaryTableOutput out{files.summary(), files.channel(FileRole::kSummaryScratch), store.labels,

@@ -164,7 +164,8 @@ TEST(RunReport, StopWritesTheStopLineToResultsAndSummaryBeforeTheSummaryHeading)
   ModelStore store;
   FileSet files;
   files.OpenAllInMemory();
-  WriteTerminationReport(error::kStopped, store, files);
+  ErrorCode code = error::kStopped;
+  WriteTerminationReport(code, store, files);
   const std::string stop = "      \n      *** ANALYSIS STOPPED BY USER ***\n";
   EXPECT_EQ(files.results().memory(), stop);
   EXPECT_EQ(files.summary().memory(),
@@ -180,7 +181,8 @@ TEST(RunReport, SummaryScratchIsCopiedTrimmedToOneHundredTwentyColumns) {
   FileSet files;
   files.OpenAllInMemory();
   files.names.paths[static_cast<int>(FileRole::kSummaryScratch)] = folder / "scratch";
-  WriteTerminationReport(0, store, files);
+  ErrorCode code = 0;
+  WriteTerminationReport(code, store, files);
   const std::string& s = files.summary().memory();
   const std::string heading = "SUMMARY FOR LOAD CASES AND COMBINATIONS      *****\n";
   const std::string copied = s.substr(s.find(heading) + heading.size());
