@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "cap/cap_spring.h"
 #include "group/analyse_pile_responder.h"
 #include "results/result_writer.h"
 #include "group/rigid_cap_solver.h"
@@ -31,6 +32,12 @@ void SolveCase(RigidCapWorkspace& work, ModelStore& store, FileSet& files, const
   request.is_combination = store.current.is_combination;
   request.loads = loads.load_at_origin;
   if (!request.is_combination) request.prescribed = PrescribedMotion(loads);
+  // The embedded cap by equivalent lateral spring: the cap model, listing to the results file.
+  std::unique_ptr<CapSpringEvaluator> spring;
+  if (store.control.cap_passive_option >= 1 && store.cap.passive.passive_mode != 0) {
+    spring = std::make_unique<CapSpringEvaluator>(store, files.results(), files.runtime());
+    request.cap_spring = spring.get();
+  }
   RigidCapResult result;
   // Called by the solver after its results pass, where the pile tables belong.
   request.write_pile_results = [&](ErrorCode& s) {

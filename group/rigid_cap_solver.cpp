@@ -270,7 +270,8 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
   if (store.control.flexible_cap_option != 0) return RefuseOption(files, "FLEXIBLE PILE CAP", status);
   if (store.control.group_factor_option > 0) return RefuseOption(files, "GROUP REDUCTION FACTORS", status);
   const bool passive = store.control.cap_passive_option >= 1;
-  if (passive && store.cap.passive.passive_mode != 0) {
+  CapSpringResponder* const spring = passive && store.cap.passive.passive_mode != 0 ? request.cap_spring : nullptr;
+  if (passive && store.cap.passive.passive_mode != 0 && spring == nullptr) {
     return RefuseOption(files, "EMBEDDED CAP BY EQUIVALENT LATERAL SPRING", status);
   }
 
@@ -336,7 +337,10 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
 
         Matrix6 k = STIFF(ctx, u, previous_increment, i, small_step, status);
         if (status != error::kNone) return;
-        if (passive) {
+        if (spring != nullptr) {
+          AddCapSpring(*spring, u, previous_increment, i, small_step, f, k, status);
+          if (status != error::kNone) return;
+        } else if (passive) {
           const CapPassiveLoad pl = CapPassiveForce(passive_data, u);
           const Matrix6 kp = CapPassiveStiffness(
               passive_data, u, StiffnessDifferenceSteps(store.units.is_si(), previous_increment, i, small_step));
@@ -447,7 +451,8 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
   for (int a = 0; a < kCapDofs; ++a) result.equivalent_load[a] = reached * request.loads[a];
   if (passive) {
     result.passive = true;
-    result.passive_load = CapPassiveForce(passive_data, u);
+    result.passive_load = spring != nullptr ? PassiveLoadOfSpring(spring->Force(u, status), u)
+                                            : CapPassiveForce(passive_data, u);
   }
   if (status != error::kNone) return;
 

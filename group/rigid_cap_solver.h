@@ -21,7 +21,11 @@
 // Status: 4 on a stop request (checked in every iteration), error::kSingularStiffness
 // when the stiffness matrix cannot be inverted (after the warning and status line 7),
 // error::kNotAvailable for options this build cannot run (flexible cap, group reduction
-// factors, embedded cap by equivalent spring), any code of the pile analyses.
+// factors, embedded cap by equivalent spring without a cap spring in the request), any
+// code of the pile analyses or of the cap spring.
+//
+// An embedded cap adds its passive force and stiffness to those of the piles in every
+// iteration: the equivalent load, or the cap spring of the request.
 
 #include <array>
 #include <cstdint>
@@ -33,6 +37,7 @@
 #include "core/model_store.h"
 #include "group/cap_iteration_flags.h"
 #include "group/cap_passive_load.h"
+#include "group/cap_spring_responder.h"
 #include "group/cap_vectors.h"
 #include "group/pile_head_forces.h"
 #include "group/pile_head_responder.h"
@@ -63,6 +68,9 @@ struct RigidCapRequest {
   PrescribedCapMotion prescribed;   // used by load cases only
   // Called where the pile tables belong, after TABLE L (the results writer).
   std::function<void(ErrorCode&)> write_pile_results;
+  // The embedded cap by equivalent lateral spring (cap passive option on with the
+  // spring method); null when the caller models none.
+  CapSpringResponder* cap_spring = nullptr;
 };
 
 struct RigidCapResult {

@@ -267,8 +267,11 @@ void ComputeSoilReactions(const ModelStore& store, int group, const PileNodeView
   assert(arrays.deflection.size() >= count && arrays.modulus.size() >= count &&
          arrays.reaction.size() >= count && arrays.movement_load.size() >= count);
   const PileGroup& g = store.piles.group(group);
-  const double head_x = nodes.x(1);
-  const PileContext ctx{store,    g,          group,  SectionTableOfGroup(store, group),
+  // In cap mode `group` is the cap slot: its nodes may start below its top (at the
+  // ground), its ground lies `ground` below its top, and it has no pile property (the
+  // width is the cap's; the section table of group 1 is never read).
+  const double head_x = settings.cap_mode ? g.x : nodes.x(1);
+  const PileContext ctx{store,    g,          group,  SectionTableOfGroup(store, settings.cap_mode ? 1 : group),
                         settings, sink,       head_x, head_x + g.ground,
                         LayerCurveSet(store, g), FactorSetOf(store, g)};
   state.ground_x = ctx.ground_x;
@@ -291,7 +294,8 @@ void ComputeSoilReactions(const ModelStore& store, int group, const PileNodeView
   const SoilProfile& profile = store.soil_profile;
   const int layers = std::min(profile.layer_count(), static_cast<int>(nodes.layer_first_node.size()));
   if (!printing) state.cap_reaction_set = false;
-  if (!printing && store.control.cap_passive_option >= 1 && settings.cap_width > 0.0) {
+  if (!printing && !settings.cap_mode && store.control.cap_passive_option >= 1 &&
+      settings.cap_width > 0.0) {
     EvaluateCapNode(ctx, nodes, arrays, state, status);
     if (status != error::kNone) return;
   }

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                      s.control.cap_passive_option = 2;
                      s.cap.passive.passive_mode = 1;
                    },
-                   "EMBEDDED CAP BY EQUIVALENT LATERAL SPRING (PASSIVE OPTION RECORD)"},
+                   ""},
         OptionCase{"EmbeddedCapLoad", [](ModelStore& s) { s.control.cap_passive_option = 1; }, ""},
         OptionCase{"PrintedCurves", [](ModelStore& s) { s.control.print_py_option = 1; }, ""},
         OptionCase{"CurveDataFile",
