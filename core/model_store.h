@@ -27,6 +27,7 @@
 #include "core/cross_section.h"
 #include "core/depth_factors.h"
 #include "core/generated_head_curves.h"
+#include "core/group_reduction_factors.h"
 #include "core/moment_curvature.h"
 #include "core/pile_group.h"
 #include "core/pile_property.h"
@@ -105,6 +106,7 @@ struct ModelStore {
   SoilProfile soil_profile;
   SectionPropertyTables section_properties;
   GeneratedHeadCurves generated_curves;  // load-settlement and torque-rotation curves of the soil
+  GroupReductionFactors group_factors;   // p- and y-multipliers of closely spaced piles (TABLE K)
 
   CurrentControl current;  // control values of the case or combination being analysed
 

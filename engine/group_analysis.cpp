@@ -4,6 +4,7 @@
 
 #include "cap/cap_spring.h"
 #include "group/analyse_pile_responder.h"
+#include "results/group_factor_tables.h"
 #include "results/result_writer.h"
 #include "group/rigid_cap_solver.h"
 #include "soil/extent_warning.h"
@@ -42,6 +43,7 @@ void SolveCase(RigidCapWorkspace& work, ModelStore& store, FileSet& files, const
   // Called by the solver after its results pass, where the pile tables belong.
   request.write_pile_results = [&](ErrorCode& s) {
     WriteCaseResults(store, files, result.equivalent_load, result.displacements, s);
+    if (s == 0) WriteCombinedGroupFactors(store, files);
   };
   SolveRigidCap(store, files, responder, work, request, result, status);
 }

@@ -16,8 +16,8 @@ void RejectUnavailableOptions(const ModelStore& store, ReportChannel& runtime, E
     any = true;
   };
   reject(c.analysis_type == 2, "TWO-DIMENSIONAL ANALYSIS (CONTROL RECORD ITEM 2 = 2)");
-  reject(c.group_factor_option != 0,
-         "GROUP REDUCTION FACTORS (CONTROL RECORD ITEM 8 = " +
+  reject(c.group_factor_option != 0 && c.analysis_type == 2,
+         "GROUP REDUCTION FACTORS IN A TWO-DIMENSIONAL ANALYSIS (CONTROL RECORD ITEM 8 = " +
              std::to_string(c.group_factor_option) + ")");
   reject(c.flexible_cap_option != 0,
          "FLEXIBLE PILE CAP (CONTROL RECORD ITEM 4 = " + std::to_string(c.flexible_cap_option) + ")");

@@ -31,6 +31,9 @@ Vector6 AnalysePileResponder::HeadForce(const PileCall& call, const Vector6& hea
     control.warnings.torsion_warnings = &flags.torsion_warnings;
     control.pile_status = &flags.pile_status;
   }
+  // Group reduction factors of closely spaced piles (1 without them).
+  control.p_multiplier = store_.group_factors.p_multiplier_of(g);
+  control.y_multiplier = store_.group_factors.y_multiplier_of(g);
   control.warnings.text = call.warnings;
   control.warnings.sink = &sink_;
   if (loads_ != nullptr && index < loads_->per_pile.size()) {

@@ -7,6 +7,7 @@
 
 #include "core/report_format.h"
 #include "group/cap_iteration_report.h"
+#include "group/group_factor_iteration.h"
 #include "group/invert_matrix.h"
 #include "group/parallel_pile_loop.h"
 #include "group/table_l.h"
@@ -268,7 +269,6 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
   result = RigidCapResult{};
   if (status != error::kNone) return;
   if (store.control.flexible_cap_option != 0) return RefuseOption(files, "FLEXIBLE PILE CAP", status);
-  if (store.control.group_factor_option > 0) return RefuseOption(files, "GROUP REDUCTION FACTORS", status);
   const bool passive = store.control.cap_passive_option >= 1;
   CapSpringResponder* const spring = passive && store.cap.passive.passive_mode != 0 ? request.cap_spring : nullptr;
   if (passive && store.cap.passive.passive_mode != 0 && spring == nullptr) {
@@ -301,6 +301,7 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
   Vector6 u_accepted{};
   double reached = 0.0;
   int total_iterations = 0;
+  int last_iteration = 0;  // iteration of the last refresh of the group factors
   bool gave_up = false;
   std::int32_t give_up_pile_status = kPileStatusClosed;
 
@@ -321,6 +322,8 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
           status = error::kStopped;
           return;
         }
+        RefreshGroupFactors(store, u, request.loads, i);
+        last_iteration = i;
         flags.soil_movement_scale = tcur;
 
         // Warning pass: the forces at U, with the pile warnings written and counted.
@@ -347,6 +350,8 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
           for (int a = 0; a < kCapDofs; ++a) f[a] += pl.force[a];
           for (int a = 0; a < kCapDofs * kCapDofs; ++a) k[a] += kp[a];
         }
+        AddGroupFactorTangent(ctx, u, request.loads, previous_increment, i, small_step, k, status);
+        if (status != error::kNone) return;
         Vector6 r{};
         for (int a = 0; a < kCapDofs; ++a) r[a] = -(tcur * request.loads[a] + f[a]);
         if (i == 1) {
@@ -436,6 +441,8 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
   }
   WriteCapStatusLine(files.status(), line, percent);
 
+  // The results pass and the reports use the group factors of the final displacement.
+  RefreshGroupFactors(store, u, request.loads, last_iteration);
   flags.pass_mode = kPassResults;
   store.printing_pass = true;
   flags.soil_movement_scale = reached;

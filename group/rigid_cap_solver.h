@@ -20,12 +20,17 @@
 //
 // Status: 4 on a stop request (checked in every iteration), error::kSingularStiffness
 // when the stiffness matrix cannot be inverted (after the warning and status line 7),
-// error::kNotAvailable for options this build cannot run (flexible cap, group reduction
-// factors, embedded cap by equivalent spring without a cap spring in the request), any
-// code of the pile analyses or of the cap spring.
+// error::kNotAvailable for options this build cannot run (flexible cap, embedded cap by
+// equivalent spring without a cap spring in the request), any code of the pile analyses
+// or of the cap spring.
 //
 // An embedded cap adds its passive force and stiffness to those of the piles in every
 // iteration: the equivalent load, or the cap spring of the request.
+//
+// With group reduction factors (store.control.group_factor_option > 0) the factors are
+// refreshed for the cap displacement at the start of every iteration and once more
+// before the results pass, and from iteration 11 the group-factor tangent is added to
+// the stiffness (group/group_factor_iteration.h).
 
 #include <array>
 #include <cstdint>

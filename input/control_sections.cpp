@@ -61,6 +61,10 @@ void ReadTitleAndControl(RecordReader& reader, ModelStore& store, FileSet& files
                 std::to_string(c.analysis_type));
     return;
   }
+  if (c.group_factor_option < 0 || c.group_factor_option > 4) {
+    reader.Fail(reader.line_number(), "group_factor_option FROM 0 TO 4", std::to_string(c.group_factor_option));
+    return;
+  }
 
   // The printed p-y curve option is a switch: any other value would be taken as "no
   // request" by the reader of the soil sections and then as a mode by the analysis.

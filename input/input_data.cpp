@@ -2,6 +2,7 @@
 
 #include "core/report_format.h"
 #include "input/control_sections.h"
+#include "input/group_factor_echo.h"
 #include "input/input_echo.h"
 #include "input/list_reader.h"
 #include "input/load_sections.h"
@@ -44,6 +45,7 @@ void EchoInputData(ModelStore& store, FileSet& files, ErrorCode& status) {
   EchoGeneralAndPileCap(store, files.echo());
   EchoLoads(store, files.echo());
   EchoPileAndSoilSections(store, files, status);
+  EchoGroupReductionFactors(store, files, status);
 }
 
 }  // namespace quarl

@@ -1,6 +1,7 @@
 // Sections 6 to 8 of the input data file: pile groups, pile properties, cross sections.
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "input/pile_soil_readers.h"
@@ -18,7 +19,7 @@ bool ReadReals(RecordReader& r, std::string_view field, std::array<double, N>& v
   return true;
 }
 
-void ReadGroupsPlane(RecordReader& r, PileGroup& g) {
+void ReadGroupsPlane(RecordReader& r, PileGroup& g, int& factor_line) {
   r.Record("PILE GROUP, CONNECTION AND CURVE NUMBERS");
   r.Int("head connection", g.connection_z);
   int piles = 1;
@@ -28,6 +29,7 @@ void ReadGroupsPlane(RecordReader& r, PileGroup& g) {
   r.Int("load-settlement curve", g.ls_curve);
   r.Int("R-F-L set", g.rfl_set);
   r.Int("generated load-settlement curve", g.generated_ls);
+  factor_line = r.next_line_number();
   r.Record("PILE GROUP, SPRING, SPACING AND FACTORS");
   r.Real("rotational spring", g.spring_z);
   r.Real("spacing", g.spacing);
@@ -41,7 +43,7 @@ void ReadGroupsPlane(RecordReader& r, PileGroup& g) {
   r.Real("ground", g.ground);
 }
 
-void ReadGroupsSpace(RecordReader& r, PileGroup& g) {
+void ReadGroupsSpace(RecordReader& r, PileGroup& g, int& factor_line) {
   r.Record("PILE GROUP, CONNECTIONS AND CURVE NUMBERS");
   r.Int("connection about Z-Z", g.connection_z);
   r.Int("connection about Y-Y", g.connection_y);
@@ -53,6 +55,7 @@ void ReadGroupsSpace(RecordReader& r, PileGroup& g) {
   r.Int("eighth integer", g.stored_int);
   r.Int("generated load-settlement curve", g.generated_ls);
   r.Int("generated torque-rotation curve", g.generated_tr);
+  factor_line = r.next_line_number();
   r.Record("PILE GROUP, SPRINGS AND FACTORS");
   r.Real("rotational spring about Z", g.spring_z);
   r.Real("rotational spring about Y", g.spring_y);
@@ -71,6 +74,32 @@ void ReadGroupsSpace(RecordReader& r, PileGroup& g) {
   r.Real("ground", g.ground);
 }
 
+// The given group factors (options 2 and 4) divide the soil modulus and scale the soil
+// reaction: they must be positive. The arrangement factors of a plane analysis (options
+// 1 and 3) need the spacing of a row of more than one pile.
+void CheckGroupFactorValues(RecordReader& r, const ControlOptions& control, const PileGroup& g, int number,
+                            int factor_line) {
+  const int option = control.group_factor_option;
+  const std::string group = " OF PILE GROUP " + std::to_string(number);
+  if (option == 2 || option == 4) {
+    const bool plane = control.is_2d();
+    const std::array<double, 4> values = {g.p_factor_y, g.y_factor_y, g.p_factor_z, g.y_factor_z};
+    for (std::size_t k = 0; k < (plane ? 2u : 4u); ++k) {
+      if (!(values[k] > 0.0)) {
+        r.Fail(factor_line, "POSITIVE P- AND Y-FACTORS" + group + " (GROUP FACTOR OPTION " +
+                                std::to_string(option) + ")",
+               std::to_string(values[k]));
+        return;
+      }
+    }
+  }
+  if ((option == 1 || option == 3) && control.is_2d() && g.pile_multiplier > 1.0 && !(g.spacing > 0.0)) {
+    r.Fail(factor_line, "A POSITIVE SPACING OF THE ROW" + group + " (GROUP FACTOR OPTION " +
+                            std::to_string(option) + ")",
+           std::to_string(g.spacing));
+  }
+}
+
 void ReadArrangement(RecordReader& r, const ControlOptions& control, ModelStore& store) {
   r.Section("ARRANGEMENT OF PILE GROUPS");
   if (!r.Heading()) return;
@@ -84,11 +113,14 @@ void ReadArrangement(RecordReader& r, const ControlOptions& control, ModelStore&
   piles.group_lines.assign(static_cast<std::size_t>(n), 0);
   for (int i = 0; i < n && r.ok(); ++i) {
     piles.group_lines[static_cast<std::size_t>(i)] = r.next_line_number();
+    PileGroup& g = piles.groups[static_cast<std::size_t>(i)];
+    int factor_line = 0;
     if (control.is_2d()) {
-      ReadGroupsPlane(r, piles.groups[static_cast<std::size_t>(i)]);
+      ReadGroupsPlane(r, g, factor_line);
     } else {
-      ReadGroupsSpace(r, piles.groups[static_cast<std::size_t>(i)]);
+      ReadGroupsSpace(r, g, factor_line);
     }
+    if (r.ok()) CheckGroupFactorValues(r, control, g, i + 1, factor_line);
   }
 }
 
