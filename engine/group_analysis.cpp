@@ -5,8 +5,10 @@
 #include "cap/cap_spring.h"
 #include "group/analyse_pile_responder.h"
 #include "results/group_factor_tables.h"
-#include "results/result_writer.h"
 #include "group/rigid_cap_solver.h"
+#include "group/rigid_cap_solver_2d.h"
+#include "results/cap_report_writer.h"
+#include "results/result_writer.h"
 #include "soil/extent_warning.h"
 
 namespace quarl {
@@ -22,7 +24,8 @@ PrescribedCapMotion PrescribedMotion(const CaseLoads& loads) {
   return motion;
 }
 
-// The rigid-cap solution of a space analysis, on the per-pile analysis of the model.
+// The rigid-cap solution of a space or a plane analysis, on the per-pile analysis of
+// the model.
 // The workspace (per-thread scratch of the pile loops) lives across the cases of a run.
 void SolveCase(RigidCapWorkspace& work, ModelStore& store, FileSet& files, const CaseLoads& loads,
                ErrorCode& status) {
@@ -33,9 +36,13 @@ void SolveCase(RigidCapWorkspace& work, ModelStore& store, FileSet& files, const
   request.is_combination = store.current.is_combination;
   request.loads = loads.load_at_origin;
   if (!request.is_combination) request.prescribed = PrescribedMotion(loads);
-  // The embedded cap by equivalent lateral spring: the cap model, listing to the results file.
+  const bool plane = store.control.is_2d();
+  CapReportWriter report(files, store, plane);
+  request.report = &report;
+  // The embedded cap by equivalent lateral spring (space analyses): the cap model, its
+  // listing to the results file.
   std::unique_ptr<CapSpringEvaluator> spring;
-  if (store.control.cap_passive_option >= 1 && store.cap.passive.passive_mode != 0) {
+  if (!plane && store.control.cap_passive_option >= 1 && store.cap.passive.passive_mode != 0) {
     spring = std::make_unique<CapSpringEvaluator>(store, files.results(), files.runtime());
     request.cap_spring = spring.get();
   }
@@ -45,7 +52,11 @@ void SolveCase(RigidCapWorkspace& work, ModelStore& store, FileSet& files, const
     WriteCaseResults(store, files, result.equivalent_load, result.displacements, s);
     if (s == 0) WriteCombinedGroupFactors(store, files);
   };
-  SolveRigidCap(store, files, responder, work, request, result, status);
+  if (plane) {
+    SolveRigidCap2D(store, files, responder, work, request, result, status);
+  } else {
+    SolveRigidCap(store, files, responder, work, request, result, status);
+  }
 }
 
 }  // namespace

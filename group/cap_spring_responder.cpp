@@ -4,13 +4,18 @@
 
 namespace quarl {
 
-void AddCapSpring(CapSpringResponder& spring, const Vector6& u, const Vector6& movement, int iteration,
-                  bool small_step, Vector6& f, Matrix6& k, ErrorCode& status) {
+void AddCapSpringForce(CapSpringResponder& spring, const Vector6& u, Vector6& f, ErrorCode& status) {
   if (status != error::kNone) return;
   const Vector6 force = spring.Force(u, status);
-  const Matrix6 stiffness = spring.Stiffness(u, movement, iteration, small_step, status);
   if (status != error::kNone) return;
   for (int a = 0; a < kCapDofs; ++a) f[a] += force[a];
+}
+
+void AddCapSpringStiffness(CapSpringResponder& spring, const Vector6& u, const Vector6& movement, int iteration,
+                           bool small_step, Matrix6& k, ErrorCode& status) {
+  if (status != error::kNone) return;
+  const Matrix6 stiffness = spring.Stiffness(u, movement, iteration, small_step, status);
+  if (status != error::kNone) return;
   for (int a = 0; a < kCapDofs * kCapDofs; ++a) k[a] += stiffness[a];
 }
 

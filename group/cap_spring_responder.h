@@ -32,10 +32,11 @@ class CapSpringResponder {
                             ErrorCode& status) = 0;
 };
 
-// Adds the cap spring's force at u to f and its stiffness to k (the iteration's pile
+// Add the cap spring's force at u to f, and its stiffness to k (the iteration's pile
 // group force and stiffness).
-void AddCapSpring(CapSpringResponder& spring, const Vector6& u, const Vector6& movement, int iteration,
-                  bool small_step, Vector6& f, Matrix6& k, ErrorCode& status);
+void AddCapSpringForce(CapSpringResponder& spring, const Vector6& u, Vector6& f, ErrorCode& status);
+void AddCapSpringStiffness(CapSpringResponder& spring, const Vector6& u, const Vector6& movement, int iteration,
+                           bool small_step, Matrix6& k, ErrorCode& status);
 
 // The cap report's view of the spring's force at u: the force, its horizontal
 // resultant H and a moment M with M / H the height of its line of action above the

@@ -13,9 +13,13 @@
 // warnings are summarised, the results pass lets every pile store its results, and the
 // cap is reported (TABLE L).
 //
+// The stepping, halving, acceptance and give-up logic is the load-stepping Newton
+// iteration of group/load_stepping_newton.h; this is its space form (six freedoms, F the
+// force of the piles on the cap, STIFF with the embedded cap's passive stiffness).
+//
 // Control values come from store.current (the case's tolerance, iteration limit, f0,
-// fmin, alternative tolerances and thread count). Reports go to the runtime, results,
-// summary, graphics, status and iteration trace files; the per-pile warnings of each
+// fmin, alternative tolerances and thread count). Every report line goes through the
+// request's report sink (none: nothing is written); the per-pile warnings of each
 // warning pass go to the warning scratch file (in memory when the file set names none).
 //
 // Status: 4 on a stop request (checked in every iteration), error::kSingularStiffness
@@ -42,8 +46,10 @@
 #include "core/model_store.h"
 #include "group/cap_iteration_flags.h"
 #include "group/cap_passive_load.h"
+#include "group/cap_solution_report.h"
 #include "group/cap_spring_responder.h"
 #include "group/cap_vectors.h"
+#include "group/load_stepping_newton.h"
 #include "group/pile_head_forces.h"
 #include "group/pile_head_responder.h"
 
@@ -71,8 +77,16 @@ struct RigidCapRequest {
   bool is_combination = false;
   Vector6 loads{};                  // P at the origin, scaled
   PrescribedCapMotion prescribed;   // used by load cases only
+  // Where the iteration trace, status lines, warnings and TABLE L go; null writes nothing.
+  CapSolutionReport* report = nullptr;
   // Called where the pile tables belong, after TABLE L (the results writer).
   std::function<void(ErrorCode&)> write_pile_results;
+  // The equivalent-stiffness pass of the cap stiffness estimation in place of the
+  // results pass and TABLE L: the tangent at the final displacement goes to the
+  // equivalent stiffness file, every pile stores its equivalent stiffnesses, and
+  // write_equivalent_stiffnesses writes their blocks.
+  bool equivalent_stiffness_pass = false;
+  std::function<void(ErrorCode&)> write_equivalent_stiffnesses;
   // The embedded cap by equivalent lateral spring (cap passive option on with the
   // spring method); null when the caller models none.
   CapSpringResponder* cap_spring = nullptr;
@@ -93,8 +107,19 @@ struct RigidCapResult {
 struct RigidCapWorkspace {
   PileLoopWorkspace loops;
   CapIterationFlags flags;
-  bool warning_scratch_on_disk = false;
+  LoadSteppingWorkspace stepping;
 };
+
+// Writes the refusal of an option this build cannot run to the runtime file and sets
+// error::kNotAvailable (flexible cap in a space analysis, group reduction factors in a
+// plane analysis, embedded cap by equivalent spring when the caller has no cap spring:
+// always in a plane analysis). Returns true when the status is non-zero.
+bool RefuseUnavailableCapOptions(const ModelStore& store, FileSet& files, ErrorCode& status,
+                                 bool has_cap_spring = false);
+
+// The embedded cap's passive data: mean embedment and mean cap soil resistance over the
+// pile groups, the cap thickness and the head X of the last group.
+CapPassiveData PassiveDataOf(const ModelStore& store, const PileHeadResponder& responder);
 
 void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& responder,
                    RigidCapWorkspace& work, const RigidCapRequest& request, RigidCapResult& result,

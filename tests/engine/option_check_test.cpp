@@ -38,8 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
     Options, UnavailableOptions,
     ::testing::Values(
         OptionCase{"Plain", [](ModelStore&) {}, ""},
-        OptionCase{"TwoD", [](ModelStore& s) { s.control.analysis_type = 2; },
-                   "TWO-DIMENSIONAL ANALYSIS (CONTROL RECORD ITEM 2 = 2)"},
+        OptionCase{"TwoD", [](ModelStore& s) { s.control.analysis_type = 2; }, ""},
         OptionCase{"GroupFactorsSpace", [](ModelStore& s) { s.control.group_factor_option = 3; }, ""},
         OptionCase{"FlexibleCap", [](ModelStore& s) { s.control.flexible_cap_option = 1; },
                    "FLEXIBLE PILE CAP (CONTROL RECORD ITEM 4 = 1)"},
@@ -49,6 +48,13 @@ INSTANTIATE_TEST_SUITE_P(
                      s.cap.passive.passive_mode = 1;
                    },
                    ""},
+        OptionCase{"EmbeddedCapSpringInAPlane",
+                   [](ModelStore& s) {
+                     s.control.analysis_type = 2;
+                     s.control.cap_passive_option = 2;
+                     s.cap.passive.passive_mode = 1;
+                   },
+                   "EMBEDDED CAP BY EQUIVALENT LATERAL SPRING IN A TWO-DIMENSIONAL ANALYSIS (PASSIVE OPTION RECORD)"},
         OptionCase{"EmbeddedCapLoad", [](ModelStore& s) { s.control.cap_passive_option = 1; }, ""},
         OptionCase{"PrintedCurves", [](ModelStore& s) { s.control.print_py_option = 1; }, ""},
         OptionCase{"CurveDataFile",
