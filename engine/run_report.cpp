@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include <sys/utsname.h>
@@ -262,7 +263,10 @@ void WriteTerminationReport(ErrorCode& code, const ModelStore& store, FileSet& f
   ReportChannel& summary = files.summary();
   for (int i = 0; i < 4; ++i) summary.EndRecord();
   summary.PutLine(std::string(17, ' ') + "*****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****");
-  if (summary.is_open()) {
+  // Only a regular file is copied back: a scratch path naming a device (whose reads
+  // may never end, as /dev/full's do) has nothing of the run's to copy.
+  std::error_code kind_error;
+  if (summary.is_open() && std::filesystem::is_regular_file(files.names.of(FileRole::kSummaryScratch), kind_error)) {
     std::ifstream scratch(files.names.of(FileRole::kSummaryScratch));
     std::string line;
     while (scratch && std::getline(scratch, line)) {
