@@ -88,7 +88,7 @@ clang-deps: deps-test
 
 # The tests built and run with clang.
 test-clang: clang-deps
-	cmake -S . -B $(CLANG_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DQUARL_BUILD_BENCH=OFF -DQUARL_PYTHON_EXECUTABLE=$(PYTHON)
+	cmake -S . -B $(CLANG_DIR) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DQUARL_BUILD_BENCH=OFF -DQUARL_PYTHON_EXECUTABLE=$(PYTHON)
 	cmake --build $(CLANG_DIR) -j$(JOBS)
 	cd $(CLANG_DIR) && ctest --output-on-failure -j$(JOBS)
 
@@ -96,7 +96,7 @@ test-clang: clang-deps
 # in fuzz/corpus (copied: what the run finds stays out of the repository). A crash
 # leaves its input in $(FUZZ_DIR)/ and fails the target.
 fuzz: clang-deps
-	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DQUARL_FUZZ=ON -DQUARL_BUILD_TESTS=OFF -DQUARL_BUILD_BENCH=OFF
 	cmake --build $(FUZZ_DIR) -j$(JOBS) --target quarl_input_fuzz
 	rm -rf $(FUZZ_DIR)/corpus && mkdir -p $(FUZZ_DIR)/corpus && cp fuzz/corpus/* $(FUZZ_DIR)/corpus/
@@ -107,7 +107,7 @@ fuzz: clang-deps
 # archer tool tells TSan about the runtime's own synchronisation, so the parallel pile
 # loops are checked without false reports from the runtime.
 tsan: clang-deps
-	cmake -S . -B $(TSAN_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	cmake -S . -B $(TSAN_DIR) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DQUARL_TSAN=ON -DQUARL_BUILD_BENCH=OFF -DQUARL_PYTHON_EXECUTABLE=$(PYTHON)
 	cmake --build $(TSAN_DIR) -j$(JOBS)
 	cd $(TSAN_DIR) && OMP_TOOL_LIBRARIES=$(ARCHER) OMP_NUM_THREADS=2 \

@@ -34,6 +34,9 @@ Command RunShell(const std::string& command) {
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
+// The C compiler of this build and, for a sanitized engine, the runtime its consumers link.
+const std::string kConsumerFlags = QUARL_CONSUMER_FLAGS;
+
 // Calls the engine with a wrong key: it must answer 1 and touch no file. Exit 0 when so.
 constexpr std::string_view kConsumer = R"(#include <quarl/quarl_engine.h>
 #include <stdio.h>
@@ -105,8 +108,9 @@ TEST_F(InstalledEngine, ConsumerBuildsWithPkgConfig) {
   ASSERT_FALSE(pc.empty());
   const fs::path source = folder_->Write("pkg/consumer.c", kConsumer);
   const fs::path program = folder_->path() / "pkg" / "consumer";
-  const Command build = RunShell("cc " + Quoted(source) + " -o " + Quoted(program) + " $(PKG_CONFIG_PATH=" +
-                            Quoted(pc.parent_path()) + " pkg-config --cflags --libs quarl)");
+  const Command build =
+      RunShell(Quoted(QUARL_CONSUMER_CC) + " " + kConsumerFlags + " " + Quoted(source) + " -o " + Quoted(program) +
+               " $(PKG_CONFIG_PATH=" + Quoted(pc.parent_path()) + " pkg-config --cflags --libs quarl)");
   ASSERT_EQ(build.exit_code, 0) << build.out;
   const Command run = RunShell(Quoted(program));
   EXPECT_EQ(run.exit_code, 0) << run.out;
@@ -120,7 +124,9 @@ TEST_F(InstalledEngine, ConsumerBuildsWithFindPackage) {
   const fs::path source = folder_->path() / "cmake";
   const fs::path build_dir = folder_->path() / "cmake-build";
   const Command configure = RunShell("cmake -S " + Quoted(source) + " -B " + Quoted(build_dir) +
-                                " -DCMAKE_PREFIX_PATH=" + Quoted(prefix_) + " -DCMAKE_BUILD_TYPE=Release");
+                                " -DCMAKE_PREFIX_PATH=" + Quoted(prefix_) + " -DCMAKE_BUILD_TYPE=Release" +
+                                " -DCMAKE_C_COMPILER=" + Quoted(QUARL_CONSUMER_CC) + " '-DCMAKE_C_FLAGS=" +
+                                kConsumerFlags + "'");
   ASSERT_EQ(configure.exit_code, 0) << configure.out;
   const Command build = RunShell("cmake --build " + Quoted(build_dir));
   ASSERT_EQ(build.exit_code, 0) << build.out;
