@@ -103,8 +103,8 @@ struct RigidCapWorkspace {
 };
 
 // Writes the refusal of an option this build cannot run to the runtime file and sets
-// error::kNotAvailable (flexible cap in a space analysis, group reduction factors,
-// embedded cap by equivalent spring). Returns true when the status is non-zero.
+// error::kNotAvailable (flexible cap in a space analysis, embedded cap by equivalent
+// spring). Returns true when the status is non-zero.
 bool RefuseUnavailableCapOptions(const ModelStore& store, FileSet& files, ErrorCode& status);
 
 // The embedded cap's passive data: mean embedment and mean cap soil resistance over the
