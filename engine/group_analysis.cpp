@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "core/wall_clock.h"
+#include "engine/run_report.h"
 #include "group/analyse_pile_responder.h"
 #include "results/group_factor_tables.h"
 #include "group/rigid_cap_solver.h"
@@ -26,11 +28,12 @@ PrescribedCapMotion PrescribedMotion(const CaseLoads& loads) {
 // The rigid-cap solution of a space or a plane analysis, on the per-pile analysis of
 // the model.
 // The workspace (per-thread scratch of the pile loops) lives across the cases of a run.
-void SolveCase(RigidCapWorkspace& work, ModelStore& store, FileSet& files, const CaseLoads& loads,
-               ErrorCode& status) {
+void SolveCase(RigidCapWorkspace& work, ResultsDataFile* data, ModelStore& store, FileSet& files,
+               const CaseLoads& loads, ErrorCode& status) {
   if (status != 0) return;
   store.pile_results.resize(static_cast<std::size_t>(store.piles.group_count));
-  AnalysePileResponder responder(store, WarningSink{&files.results(), &files.runtime()}, &loads);
+  WarningTally warnings;
+  AnalysePileResponder responder(store, WarningSink{&files.results(), &files.runtime(), &warnings}, &loads);
   RigidCapRequest request;
   request.is_combination = store.current.is_combination;
   request.loads = loads.load_at_origin;
@@ -43,6 +46,17 @@ void SolveCase(RigidCapWorkspace& work, ModelStore& store, FileSet& files, const
   request.write_pile_results = [&](ErrorCode& s) {
     WriteCaseResults(store, files, result.equivalent_load, result.displacements, s);
     if (s == 0) WriteCombinedGroupFactors(store, files);
+    if (s != 0 || data == nullptr) return;
+    const double start = WallClockSeconds();
+    CaseOutcome outcome;
+    outcome.load = result.equivalent_load;
+    outcome.displacement = result.displacements;
+    outcome.load_fraction = result.load_fraction;
+    outcome.iterations = result.iterations;
+    outcome.status_line = result.status_line;
+    outcome.warnings = &warnings;
+    data->WriteCase(store, outcome, &StatusMessageText);
+    store.timing.printing += WallClockSeconds() - start;
   };
   if (plane) {
     SolveRigidCap2D(store, files, responder, work, request, result, status);
@@ -53,13 +67,16 @@ void SolveCase(RigidCapWorkspace& work, ModelStore& store, FileSet& files, const
 
 }  // namespace
 
-LoadCaseSteps DefaultLoadCaseSteps() {
+LoadCaseSteps DefaultLoadCaseSteps(ResultsDataFile* data) {
   auto work = std::make_shared<RigidCapWorkspace>();
   return LoadCaseSteps{
-      [work](ModelStore& store, FileSet& files, const CaseLoads& loads, ErrorCode& status) {
-        SolveCase(*work, store, files, loads, status);
+      [work, data](ModelStore& store, FileSet& files, const CaseLoads& loads, ErrorCode& status) {
+        SolveCase(*work, data, store, files, loads, status);
       },
-      &WriteEnvelopes};
+      [data](ModelStore& store, FileSet& files, bool is_combination, ErrorCode& status) {
+        WriteEnvelopes(store, files, is_combination, status);
+        if (status == 0 && data != nullptr) data->WriteEnvelopes(store, is_combination);
+      }};
 }
 
 }  // namespace quarl
