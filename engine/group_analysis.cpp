@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "cap/cap_spring.h"
 #include "core/wall_clock.h"
 #include "engine/run_report.h"
 #include "group/analyse_pile_responder.h"
@@ -41,6 +42,13 @@ void SolveCase(RigidCapWorkspace& work, ResultsDataFile* data, ModelStore& store
   const bool plane = store.control.is_2d();
   CapReportWriter report(files, store, plane);
   request.report = &report;
+  // The embedded cap by equivalent lateral spring (space analyses): the cap model, its
+  // listing to the results file.
+  std::unique_ptr<CapSpringEvaluator> spring;
+  if (!plane && store.control.cap_passive_option >= 1 && store.cap.passive.passive_mode != 0) {
+    spring = std::make_unique<CapSpringEvaluator>(store, files.results(), files.runtime());
+    request.cap_spring = spring.get();
+  }
   RigidCapResult result;
   // Called by the solver after its results pass, where the pile tables belong.
   request.write_pile_results = [&](ErrorCode& s) {

@@ -44,11 +44,12 @@ CapPassiveData PassiveDataOf(const ModelStore& store, const PileHeadResponder& r
   return d;
 }
 
-bool RefuseUnavailableCapOptions(const ModelStore& store, FileSet& files, ErrorCode& status) {
+bool RefuseUnavailableCapOptions(const ModelStore& store, FileSet& files, ErrorCode& status,
+                                 bool has_cap_spring) {
   if (status != error::kNone) return true;
   if (store.control.flexible_cap_option != 0 && !store.control.is_2d()) {
     RefuseOption(files, "FLEXIBLE PILE CAP", status);
-  } else if (store.control.cap_passive_option >= 1 && store.cap.passive.passive_mode != 0) {
+  } else if (store.control.cap_passive_option >= 1 && store.cap.passive.passive_mode != 0 && !has_cap_spring) {
     RefuseOption(files, "EMBEDDED CAP BY EQUIVALENT LATERAL SPRING", status);
   }
   return status != error::kNone;
@@ -133,8 +134,9 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
                    RigidCapWorkspace& work, const RigidCapRequest& request, RigidCapResult& result,
                    ErrorCode& status) {
   result = RigidCapResult{};
-  if (RefuseUnavailableCapOptions(store, files, status)) return;
   const bool passive = store.control.cap_passive_option >= 1;
+  CapSpringResponder* const spring = passive && store.cap.passive.passive_mode != 0 ? request.cap_spring : nullptr;
+  if (RefuseUnavailableCapOptions(store, files, status, spring != nullptr)) return;
 
   CapSolutionReport none;
   CapSolutionReport& sink = request.report != nullptr ? *request.report : none;
@@ -163,7 +165,9 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
     ctx.warning_sink = &files.channel(FileRole::kWarningScratch);
     Vector6 f = FVEC(ctx, u, s);
     ctx.warning_sink = nullptr;
-    if (passive && s == error::kNone) {
+    if (spring != nullptr) {
+      AddCapSpringForce(*spring, u, f, s);
+    } else if (passive && s == error::kNone) {
       passive_data = PassiveDataOf(store, responder);
       const CapPassiveLoad pl = CapPassiveForce(passive_data, u);
       for (int a = 0; a < kCapDofs; ++a) f[a] += pl.force[a];
@@ -172,7 +176,9 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
   };
   problem.stiffness = [&](const Vector6& u, const Vector6& previous_increment, int iteration, ErrorCode& s) {
     Matrix6 k = STIFF(ctx, u, previous_increment, iteration, small_step, s);
-    if (passive && s == error::kNone) {
+    if (spring != nullptr) {
+      AddCapSpringStiffness(*spring, u, previous_increment, iteration, small_step, k, s);
+    } else if (passive && s == error::kNone) {
       const Matrix6 kp = CapPassiveStiffness(
           passive_data, u, StiffnessDifferenceSteps(store.units.is_si(), previous_increment, iteration, small_step));
       for (int a = 0; a < kCapDofs * kCapDofs; ++a) k[a] += kp[a];
@@ -210,7 +216,9 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
   for (int a = 0; a < kCapDofs; ++a) result.equivalent_load[a] = outcome.load_fraction * request.loads[a];
   if (passive) {
     result.passive = true;
-    result.passive_load = CapPassiveForce(passive_data, outcome.displacements);
+    result.passive_load = spring != nullptr
+                              ? PassiveLoadOfSpring(spring->Force(outcome.displacements, status), outcome.displacements)
+                              : CapPassiveForce(passive_data, outcome.displacements);
   }
   if (status != error::kNone) return;
   if (request.equivalent_stiffness_pass) {

@@ -25,7 +25,11 @@
 // Status: 4 on a stop request (checked in every iteration), error::kSingularStiffness
 // when the stiffness matrix cannot be inverted (after the warning and status line 7),
 // error::kNotAvailable for options this build cannot run (flexible cap, embedded cap by
-// equivalent spring), any code of the pile analyses.
+// equivalent spring without a cap spring in the request), any code of the pile analyses
+// or of the cap spring.
+//
+// An embedded cap adds its passive force and stiffness to those of the piles in every
+// iteration: the equivalent load, or the cap spring of the request.
 //
 // With group reduction factors (store.control.group_factor_option > 0) the factors are
 // refreshed for the cap displacement at the start of every iteration and once more
@@ -43,6 +47,7 @@
 #include "group/cap_iteration_flags.h"
 #include "group/cap_passive_load.h"
 #include "group/cap_solution_report.h"
+#include "group/cap_spring_responder.h"
 #include "group/cap_vectors.h"
 #include "group/load_stepping_newton.h"
 #include "group/pile_head_forces.h"
@@ -82,6 +87,9 @@ struct RigidCapRequest {
   // write_equivalent_stiffnesses writes their blocks.
   bool equivalent_stiffness_pass = false;
   std::function<void(ErrorCode&)> write_equivalent_stiffnesses;
+  // The embedded cap by equivalent lateral spring (cap passive option on with the
+  // spring method); null when the caller models none.
+  CapSpringResponder* cap_spring = nullptr;
 };
 
 struct RigidCapResult {
@@ -104,8 +112,10 @@ struct RigidCapWorkspace {
 
 // Writes the refusal of an option this build cannot run to the runtime file and sets
 // error::kNotAvailable (flexible cap in a space analysis, embedded cap by equivalent
-// spring). Returns true when the status is non-zero.
-bool RefuseUnavailableCapOptions(const ModelStore& store, FileSet& files, ErrorCode& status);
+// spring when the caller has no cap spring: always in a plane analysis). Returns true
+// when the status is non-zero.
+bool RefuseUnavailableCapOptions(const ModelStore& store, FileSet& files, ErrorCode& status,
+                                 bool has_cap_spring = false);
 
 // The embedded cap's passive data: mean embedment and mean cap soil resistance over the
 // pile groups, the cap thickness and the head X of the last group.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/pile_results.h"
 #include "core/units.h"
 
 namespace quarl {
@@ -141,6 +142,11 @@ void ReadPileCapSection(RecordReader& reader, ModelStore& store) {
     reader.Real("f_ult", cap.passive.f_ult);
     reader.Real("y_max", cap.passive.y_max);
     if (!reader.ok()) return;
+    // The equivalent lateral spring divides the embedded depth of the cap like a pile.
+    if (cap.passive.passive_mode != 0 &&
+        !reader.CheckRange("passive_increments", cap.passive.passive_increments, 1, kMaxPileIncrements)) {
+      return;
+    }
   }
   if (store.control.flexible_cap_option > 0) {
     FlexibleCapRecord& f = cap.flexible;

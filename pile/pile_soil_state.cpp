@@ -11,9 +11,6 @@ namespace quarl {
 SoilReactionSettings PrintingSettingsOf(const ModelStore& store) {
   SoilReactionSettings s = SoilReactionSettingsOf(store, 1.0, 1.0);
   s.analysis_mode = kPrintingMode;
-  // The echo has already made the cap's width the one the passive resistance uses (the
-  // diagonal in a space analysis, or the equivalent diameter).
-  if (store.control.cap_passive_option >= 1) s.cap_width = store.cap.width_zz;
   return s;
 }
 

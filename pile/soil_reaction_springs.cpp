@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "core/pile_cap.h"
 #include "soil/soil_profile_eval.h"
 
 namespace quarl {
@@ -74,8 +73,10 @@ SoilReactionSettings SoilReactionSettingsOf(const ModelStore& store, double p_mu
   s.p_multiplier = p_multiplier;
   s.y_multiplier = y_multiplier;
   if (store.control.cap_passive_option >= 1) {
-    s.cap_width = PassiveCapWidth(store.cap, store.control.analysis_type,
-                                  store.control.cap_passive_option);
+    // The echo has already made cap.width_zz the width the passive resistance uses (the
+    // diagonal in a space analysis, or the equivalent diameter); deriving it again here
+    // would widen the cap a second time.
+    s.cap_width = store.cap.width_zz;
     s.cap_thickness = store.cap.thickness_xx;
   }
   return s;

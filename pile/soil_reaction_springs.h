@@ -58,8 +58,9 @@ class SoilReactionSprings final : public SoilSprings {
 };
 
 // The soil reaction settings of pile group g in the current load case: loading kind
-// and cycles, the embedded cap's width and thickness, the analysis mode; the p- and
-// y-multipliers of the group are the caller's (1 when group factors are not used).
+// and cycles, the embedded cap's width (cap.width_zz as the echo derived it) and
+// thickness, the analysis mode; the p- and y-multipliers of the group are the caller's
+// (1 when group factors are not used).
 SoilReactionSettings SoilReactionSettingsOf(const ModelStore& store, double p_multiplier,
                                             double y_multiplier);
 

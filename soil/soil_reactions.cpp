@@ -252,7 +252,8 @@ void PrepareLayeredPile(const PileContext& ctx, const PileNodeView& nodes,
   const bool printing = settings.analysis_mode == kPrintingMode;
   const SoilProfile& profile = store.soil_profile;
   const int layers = std::min(profile.layer_count(), static_cast<int>(nodes.layer_first_node.size()));
-  if (!printing && store.control.cap_passive_option >= 1 && settings.cap_width > 0.0) {
+  if (!printing && !settings.cap_mode && store.control.cap_passive_option >= 1 &&
+      settings.cap_width > 0.0) {
     PrepareCapNode(ctx, nodes, out, status);
     if (status != error::kNone) return;
   }
@@ -388,7 +389,10 @@ SoilPreparationKey SoilPreparationKeyOf(const ModelStore& store, int group,
   key.store = &store;
   key.units_system = store.control.units_system;
   key.cap_passive_option = store.control.cap_passive_option;
-  key.sections = &SectionTableOfGroup(store, group);
+  // In cap mode `group` is the cap slot: its nodes may start below its top (at the
+  // ground), its ground lies `ground` below its top, and it has no pile property (the
+  // width is the cap's; the section table of group 1 is never read).
+  key.sections = &SectionTableOfGroup(store, settings.cap_mode ? 1 : group);
   key.layer_curves = LayerCurveSet(store, g);
   const auto& sets = store.user_curves.py_sets;
   if (g.py_curve_set >= 1 && g.py_curve_set <= static_cast<int>(sets.size())) {
@@ -396,7 +400,7 @@ SoilPreparationKey SoilPreparationKeyOf(const ModelStore& store, int group,
   }
   key.factors = FactorSetOf(store, g);
   key.ground = g.ground;
-  const double head_x = nodes.x(1);
+  const double head_x = settings.cap_mode ? g.x : nodes.x(1);
   key.ground_x = head_x + g.ground;
   key.increments = nodes.increments;
   key.on_user_curves = nodes.on_user_curves;
@@ -443,7 +447,7 @@ void PrepareSoilReactions(const ModelStore& store, int group, const PileNodeView
   WarningSink counted = sink;
   counted.written = &written;
   const PileGroup& g = store.piles.group(group);
-  const double head_x = nodes.x(1);
+  const double head_x = settings.cap_mode ? g.x : nodes.x(1);
   const PileContext ctx{store,    g,       group,  *key.sections,
                         settings, counted, head_x, key.ground_x,
                         key.layer_curves, key.factors};

@@ -67,7 +67,9 @@ struct SoilReactionSettings {
   double cap_width = 0.0;
   double cap_thickness = 0.0;
   // Pile-cap mode: the cap slot analysed as a short pile takes cap_width as b at every
-  // node (and in the stiff-clay and sand coefficient tables).
+  // node (and in the stiff-clay and sand coefficient tables). Its ground lies the slot's
+  // `ground` below the slot's X whatever the first node (the nodes of the embedded cap
+  // start at the ground), and the pass of the cap's resistance at a pile head is not run.
   bool cap_mode = false;
   double ground_slope = 0.0;   // radians, 0 for level ground
 };

@@ -56,7 +56,14 @@ INSTANTIATE_TEST_SUITE_P(
                      s.control.cap_passive_option = 2;
                      s.cap.passive.passive_mode = 1;
                    },
-                   "EMBEDDED CAP BY EQUIVALENT LATERAL SPRING (PASSIVE OPTION RECORD)"},
+                   ""},
+        OptionCase{"EmbeddedCapSpringInAPlane",
+                   [](ModelStore& s) {
+                     s.control.analysis_type = 2;
+                     s.control.cap_passive_option = 2;
+                     s.cap.passive.passive_mode = 1;
+                   },
+                   "EMBEDDED CAP BY EQUIVALENT LATERAL SPRING IN A TWO-DIMENSIONAL ANALYSIS (PASSIVE OPTION RECORD)"},
         OptionCase{"EmbeddedCapLoad", [](ModelStore& s) { s.control.cap_passive_option = 1; }, ""},
         OptionCase{"PrintedCurves", [](ModelStore& s) { s.control.print_py_option = 1; }, ""},
         OptionCase{"CurveDataFile",
