@@ -181,9 +181,11 @@ TEST(FrontEndInput, ReportsThatCannotBeWrittenEndWithTheOutputFileStatus) {
   EXPECT_EQ(run.out.find("ANALYSIS COMPLETED"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("OUTPUT FILE CANNOT BE CREATED OR WRITTEN"), std::string::npos) << run.out;
   const std::string runtime = ReadText(out / "model.runtime");
-  EXPECT_NE(runtime.find("OUTPUT FILE CANNOT BE WRITTEN: " + (out / "model.results").string() + ": File too large"),
-            std::string::npos)
-      << runtime;
+  // Whichever report reaches the limit first is named, with the system's reason.
+  const std::size_t at = runtime.find("OUTPUT FILE CANNOT BE WRITTEN: " + (out / "model.").string());
+  ASSERT_NE(at, std::string::npos) << runtime;
+  const std::string line = runtime.substr(at, runtime.find('\n', at) - at);
+  EXPECT_TRUE(line.ends_with(": File too large")) << line;
 }
 
 }  // namespace

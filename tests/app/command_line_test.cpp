@@ -93,7 +93,7 @@ TEST(CommandLineTextTest, VersionLineNamesTheProgramAndVersion) {
 
 TEST(CommandLineTextTest, UsageStartsWithTheRunCommand) {
   const std::string usage = UsageText();
-  EXPECT_TRUE(usage.starts_with("Usage: quarl run INPUT [--out DIR] [--threads N] [--keep-scratch]\n")) << usage;
+  EXPECT_TRUE(usage.starts_with("Usage: quarl run INPUT [--out DIR] [--threads N] [--keep-scratch] [--no-json]\n")) << usage;
   EXPECT_TRUE(usage.ends_with("\n"));
 }
 

@@ -28,9 +28,10 @@ std::string SpringInput(const std::string& soil_bottom) {
     if (at != std::string::npos) t.replace(at, from.size(), to);
   };
   replace("1 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", "1 3 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
-  replace("0. 0. 0. 0. 0. 0\n* LOAD CASES", "6. 6. 3. 0. 0. 0\n1 0 10 0. 0. 0.\n* LOAD CASES");
+  // The example's records carry notes after their last value, which the reader skips.
+  replace("\n0. 0. 0. 0. 0. 0 ", "\n6. 6. 3. 0. 0. 0\n1 0 10 0. 0. 0. ");
   replace("0. 0. 0. 0. 90. 0. 0.", "0. 0. 0. 0. 90. 0. -3.");
-  replace("0. 50.\n2 9", "-3. " + soil_bottom + "\n2 9");
+  replace("\n0. 50. ", "\n-3. " + soil_bottom + " ");
   return t;
 }
 
