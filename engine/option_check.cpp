@@ -15,9 +15,6 @@ void RejectUnavailableOptions(const ModelStore& store, ReportChannel& runtime, E
     WriteFreeForm(runtime, "OPTION NOT AVAILABLE IN THIS VERSION: " + what);
     any = true;
   };
-  reject(c.group_factor_option != 0 && c.analysis_type == 2,
-         "GROUP REDUCTION FACTORS IN A TWO-DIMENSIONAL ANALYSIS (CONTROL RECORD ITEM 8 = " +
-             std::to_string(c.group_factor_option) + ")");
   reject(c.cap_passive_option >= 1 && store.cap.passive.passive_mode != 0 && c.analysis_type == 2,
          "EMBEDDED CAP BY EQUIVALENT LATERAL SPRING IN A TWO-DIMENSIONAL ANALYSIS (PASSIVE OPTION RECORD)");
   reject(c.flexible_cap_option != 0,

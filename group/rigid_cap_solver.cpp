@@ -49,8 +49,6 @@ bool RefuseUnavailableCapOptions(const ModelStore& store, FileSet& files, ErrorC
   if (status != error::kNone) return true;
   if (store.control.flexible_cap_option != 0 && !store.control.is_2d()) {
     RefuseOption(files, "FLEXIBLE PILE CAP", status);
-  } else if (store.control.group_factor_option > 0 && store.control.is_2d()) {
-    RefuseOption(files, "GROUP REDUCTION FACTORS IN A TWO-DIMENSIONAL ANALYSIS", status);
   } else if (store.control.cap_passive_option >= 1 && store.cap.passive.passive_mode != 0 && !has_cap_spring) {
     RefuseOption(files, "EMBEDDED CAP BY EQUIVALENT LATERAL SPRING", status);
   }

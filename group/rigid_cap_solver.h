@@ -111,9 +111,9 @@ struct RigidCapWorkspace {
 };
 
 // Writes the refusal of an option this build cannot run to the runtime file and sets
-// error::kNotAvailable (flexible cap in a space analysis, group reduction factors in a
-// plane analysis, embedded cap by equivalent spring when the caller has no cap spring:
-// always in a plane analysis). Returns true when the status is non-zero.
+// error::kNotAvailable (flexible cap in a space analysis, embedded cap by equivalent
+// spring when the caller has no cap spring: always in a plane analysis). Returns true
+// when the status is non-zero.
 bool RefuseUnavailableCapOptions(const ModelStore& store, FileSet& files, ErrorCode& status,
                                  bool has_cap_spring = false);
 

@@ -21,6 +21,11 @@
 // iteration, fixed steps), the convergence measures of (vertical, horizontal) and of the
 // rotation, the 6 x 6 mixed system for specified displacements, the plane texts of the
 // reports. Status as SolveRigidCap.
+//
+// Group reduction factors (store.control.group_factor_option > 0) are those the echo
+// computed for movement along Y (group/group_factor_iteration.h): each pile group's pm
+// and ym reach every node of its piles through the per-pile analysis, unchanged for the
+// whole run, so the plane iteration has neither a refresh nor a group-factor tangent.
 
 #include <array>
 

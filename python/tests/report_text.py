@@ -24,6 +24,10 @@ COLUMN_NAMES = {
     ("FLEX. RIG.", "y-DIR"): "flexural_rigidity_y", ("DIST. LOAD", "y-DIR"): "distributed_load_y",
     ("DIST. LOAD", "z-DIR"): "distributed_load_z", ("DEM./CAP.", "MOMENT"): "moment_ratio",
     ("DEM./CAP.", "SHEAR"): "shear_ratio",
+    # The titles of a plane analysis, whose columns lie in the plane of local y.
+    ("BENDING", "MOMENT"): "moment_z", ("SHEAR", "FORCE"): "shear_y",
+    ("SOIL", "REACTION"): "soil_reaction_y", ("AXIAL", "FORCE"): "axial_force",
+    ("FLEXURAL", "RIGIDITY"): "flexural_rigidity_z", ("DISTRIBUT.", "LOAD"): "distributed_load_y",
 }
 
 

@@ -76,6 +76,8 @@ struct GroupInputText {
   // Control items 8 and 13: group reduction factors and the diameter of the spacing ratio.
   int group_factor_option = 0;
   int diameter_ratio_option = 0;
+  // The defined movement (mY, mZ) of options 3 and 4.
+  std::array<double, 2> group_factor_directions = {1.0, 1.0};
   // Envelopes of the load cases (flag 1, print option 1, every column).
   bool case_envelopes = false;
   // Depth of the ground below the pile heads, ft (negative: the heads are embedded).
@@ -116,7 +118,9 @@ inline std::string BuildGroupInput(const GroupInputText& in) {
   s << "* CONTROL OPTIONS\n";
   s << "1 " << (in.plane ? 2 : 3) << " 0 0 0 " << (user_axial ? 1 : 0) << ' ' << (user_torsion ? 1 : 0) << ' '
     << in.group_factor_option << " 0 0 0 0 " << in.diameter_ratio_option << " 0 0 0 0 0 0 0 0\n";
-  if (in.group_factor_option == 3 || in.group_factor_option == 4) s << "1. 1.\n";
+  if (in.group_factor_option == 3 || in.group_factor_option == 4) {
+    s << Real(in.group_factor_directions[0]) << ' ' << Real(in.group_factor_directions[1]) << '\n';
+  }
   s << "* PILE CAP\n0. 0. 0. 0. 0. 0\n";
 
   s << "* LOAD CASES\n" << in.cases.size() << (in.case_envelopes ? " 1 1 0 0\n25*1\n" : " 0 0 0 0\n");

@@ -43,6 +43,12 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"Plain", [](ModelStore&) {}, ""},
         OptionCase{"TwoD", [](ModelStore& s) { s.control.analysis_type = 2; }, ""},
         OptionCase{"GroupFactorsSpace", [](ModelStore& s) { s.control.group_factor_option = 3; }, ""},
+        OptionCase{"GroupFactorsPlane",
+                   [](ModelStore& s) {
+                     s.control.analysis_type = 2;
+                     s.control.group_factor_option = 1;
+                   },
+                   ""},
         OptionCase{"FlexibleCap", [](ModelStore& s) { s.control.flexible_cap_option = 1; },
                    "FLEXIBLE PILE CAP (CONTROL RECORD ITEM 4 = 1)"},
         OptionCase{"EmbeddedCapSpring",
@@ -75,23 +81,6 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    ""}),
     [](const ::testing::TestParamInfo<OptionCase>& info) { return info.param.name; });
-
-// Group reduction factors are analysed in a space analysis; in a plane analysis the
-// combination is refused on its own, whether or not plane analyses are.
-TEST(UnavailableOptionsTest, GroupFactorsInAPlaneAnalysisAreRefused) {
-  ModelStore store;
-  store.load_cases.resize(1);
-  store.control.analysis_type = 2;
-  store.control.group_factor_option = 1;
-  ReportChannel runtime;
-  runtime.OpenMemory();
-  ErrorCode status = 0;
-  RejectUnavailableOptions(store, runtime, status);
-  EXPECT_EQ(status, error::kNotAvailable);
-  EXPECT_NE(runtime.memory().find(" OPTION NOT AVAILABLE IN THIS VERSION: GROUP REDUCTION FACTORS IN A "
-                                  "TWO-DIMENSIONAL ANALYSIS (CONTROL RECORD ITEM 8 = 1)\n"),
-            std::string::npos);
-}
 
 }  // namespace
 }  // namespace quarl
