@@ -125,7 +125,8 @@ PileAnalysisOutcome AnalysePile(const ModelStore& store, int group,
 
   // 4. Torque; a pinned head carries none.
   double torque = PileTorque(store, group, u[3], control.warnings);
-  if (pile.connection_y == kConnectionPinned || pile.connection_z == kConnectionPinned) torque = 0.0;
+  const bool pinned = pile.connection_y == kConnectionPinned || pile.connection_z == kConnectionPinned;
+  if (pinned) torque = 0.0;
 
   // 5. Discretisation.
   NODE(store, group, scratch.nodes, sink, status);
@@ -179,10 +180,12 @@ PileAnalysisOutcome AnalysePile(const ModelStore& store, int group,
                      scratch.axial_displacement, t.rotation, control.stress_unit_factor,
                      slot->nodes);
   } else if (control.pass_mode == kPilePassEquivalentStiffness) {
+    // A pinned head carries no torque, so it has no torsional stiffness either.
+    const double torsion_slope =
+        pinned ? 0.0 : InitialSlope(PointsOf(TorqueRotationCurveOf(store, group)));
     StoreEquivalentStiffness(increments, scratch.nodes.increment_length, scratch.profile, n, u[0],
                              InitialSlope(PointsOf(LoadSettlementCurveOf(store, group))), torque,
-                             u[3], InitialSlope(PointsOf(TorqueRotationCurveOf(store, group))),
-                             slot->equivalent);
+                             u[3], torsion_slope, slot->equivalent);
   }
   return outcome;
 }
