@@ -17,13 +17,15 @@ Vector6 UnitVector(int p) {
 }  // namespace
 
 void EstimateFlexibility(const Vector6& load, std::span<const double> levels, int ndof,
-                         const CapAnalysis& analyse, FlexibilityRecords& out) {
+                         const CapAnalysis& analyse, FlexibilityRecords& out, const DofHook& before_dof,
+                         const DofHook& after_dof) {
   out.ndof = ndof;
   out.levels = static_cast<int>(levels.size());
   out.records.assign(static_cast<std::size_t>(ndof) * levels.size(), FlexibilityRecord{});
   for (int p = 0; p < ndof; ++p) {
     const double pp = load[static_cast<std::size_t>(p)];
     const bool skip = std::fabs(static_cast<double>(static_cast<float>(pp))) < kZeroAppliedForce;
+    if (before_dof) before_dof(p + 1, skip);
     for (int j = 0; j < out.levels; ++j) {
       FlexibilityRecord& r = out.records[static_cast<std::size_t>(p * out.levels + j)];
       r.level = j + 1;
@@ -44,6 +46,7 @@ void EstimateFlexibility(const Vector6& load, std::span<const double> levels, in
       }
       for (int i = ndof; i < kCapDofs; ++i) r.flexibility[static_cast<std::size_t>(i)] = 0.0;
     }
+    if (after_dof) after_dof(p + 1, skip);
   }
 }
 

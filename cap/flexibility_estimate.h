@@ -45,9 +45,14 @@ struct FlexibilityRecords {
 // displacements when it converged under the full load.
 using CapAnalysis = std::function<bool(const Vector6& load, Vector6& displacement)>;
 
+// Called before (skipped: the DOF has no applied component) and after the levels of
+// DOF p (1-based), for the reports.
+using DofHook = std::function<void(int p, bool skipped)>;
+
 // Runs the DOF loop. `load`: the equivalent load P at the origin; `levels`: v(1..n).
 void EstimateFlexibility(const Vector6& load, std::span<const double> levels, int ndof,
-                         const CapAnalysis& analyse, FlexibilityRecords& out);
+                         const CapAnalysis& analyse, FlexibilityRecords& out,
+                         const DofHook& before_dof = {}, const DofHook& after_dof = {});
 
 struct LevelStiffness {
   Matrix6 flexibility{};   // ndof x ndof in the leading block (row-major, stride 6)

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "engine/stiffness_estimation.h"
 #include "group/analyse_pile_responder.h"
+#include "group/cap_iteration_report.h"
 #include "results/group_factor_tables.h"
 #include "results/result_writer.h"
 #include "group/rigid_cap_solver.h"
@@ -41,6 +43,30 @@ void SolveCase(RigidCapWorkspace& work, ModelStore& store, FileSet& files, const
   SolveRigidCap(store, files, responder, work, request, result, status);
 }
 
+// The estimation points of a load case: cap analyses under the loads the estimation
+// asks for, with the case's distributed loads on the piles; their pile tables are not
+// written.
+void EstimateCase(RigidCapWorkspace& work, ModelStore& store, FileSet& files, const LoadCase& lc, int number,
+                  const CaseLoads& loads, ErrorCode& status) {
+  if (status != 0) return;
+  store.pile_results.resize(static_cast<std::size_t>(store.piles.group_count));
+  AnalysePileResponder responder(store, WarningSink{&files.results(), &files.runtime()}, &loads);
+  const EstimationSolve solve = [&](const Vector6& load, bool equivalent_pass, Vector6& u, ErrorCode& s) {
+    RigidCapRequest request;
+    request.loads = load;
+    if (equivalent_pass) {
+      request.write_equivalent_stiffness = [&](const Matrix6& tangent, ErrorCode& st) {
+        WriteEquivalentStiffnessFile(store, files, number, tangent, st);
+      };
+    }
+    RigidCapResult result;
+    SolveRigidCap(store, files, responder, work, request, result, s);
+    u = result.displacements;
+    return s == 0 && result.status_line == kCapStatusCompleted;
+  };
+  RunStiffnessEstimation(store, files, lc, number, loads.load_at_origin, solve, status);
+}
+
 }  // namespace
 
 LoadCaseSteps DefaultLoadCaseSteps() {
@@ -49,7 +75,9 @@ LoadCaseSteps DefaultLoadCaseSteps() {
       [work](ModelStore& store, FileSet& files, const CaseLoads& loads, ErrorCode& status) {
         SolveCase(*work, store, files, loads, status);
       },
-      &WriteEnvelopes};
+      &WriteEnvelopes,
+      [work](ModelStore& store, FileSet& files, const LoadCase& lc, int number, const CaseLoads& loads,
+             ErrorCode& status) { EstimateCase(*work, store, files, lc, number, loads, status); }};
 }
 
 }  // namespace quarl

@@ -302,6 +302,7 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
   int total_iterations = 0;
   int last_iteration = 0;  // iteration of the last refresh of the group factors
   bool gave_up = false;
+  Matrix6 last_tangent{};  // -dF/dU of the last iteration: the group's stiffness
   std::int32_t give_up_pile_status = kPileStatusClosed;
 
   // 2 - 4. Fractions.
@@ -348,6 +349,7 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
         }
         AddGroupFactorTangent(ctx, u, request.loads, previous_increment, i, small_step, k, status);
         if (status != error::kNone) return;
+        for (int a = 0; a < kCapDofs * kCapDofs; ++a) last_tangent[a] = -k[a];
         Vector6 r{};
         for (int a = 0; a < kCapDofs; ++a) r[a] = -(tcur * request.loads[a] + f[a]);
         if (i == 1) {
@@ -461,6 +463,14 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
   ReportCap(store, files, request, result, mixed);
   if (request.write_pile_results) request.write_pile_results(status);
   if (status != error::kNone) return;
+  if (request.write_equivalent_stiffness) {
+    flags.pass_mode = kPassEquivalentStiffness;
+    FVEC(ctx, u, status);
+    flags.pass_mode = kPassIterate;
+    if (status != error::kNone) return;
+    request.write_equivalent_stiffness(last_tangent, status);
+    if (status != error::kNone) return;
+  }
 
   // 7. Partial load.
   if (!complete) {

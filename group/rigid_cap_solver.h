@@ -68,6 +68,10 @@ struct RigidCapRequest {
   PrescribedCapMotion prescribed;   // used by load cases only
   // Called where the pile tables belong, after TABLE L (the results writer).
   std::function<void(ErrorCode&)> write_pile_results;
+  // Stiffness estimation: when set, an equivalent-stiffness pass follows the results
+  // pass (every pile stores its secant stiffnesses) and this is called with the last
+  // tangent stiffness of the group at the origin (positive: load per displacement).
+  std::function<void(const Matrix6& tangent, ErrorCode&)> write_equivalent_stiffness;
 };
 
 struct RigidCapResult {
