@@ -1,7 +1,8 @@
 #pragma once
 // The command line of the quarl front end:
 //
-//   quarl run INPUT [--out DIR] [--keep-scratch]
+//   quarl run INPUT [--out DIR] [--keep-scratch] [--no-json]
+//   quarl plot RESULTS.json [--case N] [--combination N] [--group G] [--out DIR] [--format png|svg|pdf]
 //   quarl --help
 //   quarl --version
 //
@@ -13,19 +14,23 @@
 #include <string>
 #include <string_view>
 
+#include "app/plot_command.h"
+
 namespace quarl::app {
 
 // Exit code for a usage error and for a run the front end refuses before the engine is
 // called (missing input, names that clash, paths too long for Names.dat, ...).
 inline constexpr int kExitUsage = 2;
 
-enum class CommandAction { kRun, kHelp, kVersion };
+enum class CommandAction { kRun, kPlot, kHelp, kVersion };
 
 struct CommandLine {
   CommandAction action = CommandAction::kRun;
   std::filesystem::path input;                   // the input data file (kRun only)
   std::optional<std::filesystem::path> out_dir;  // --out DIR; absent: the folder of INPUT
   bool keep_scratch = false;                     // --keep-scratch
+  bool results_data = true;                      // false with --no-json: no <stem>.json
+  PlotRequest plot;                              // kPlot only
 };
 
 struct CommandLineParse {

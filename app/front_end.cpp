@@ -114,6 +114,7 @@ int RunFrontEnd(std::span<const std::string_view> args, const FrontEndStreams& i
   switch (parse.command->action) {
     case CommandAction::kHelp: io.out << UsageText(); return 0;
     case CommandAction::kVersion: io.out << VersionLine() << "\n"; return 0;
+    case CommandAction::kPlot: return RunPlot(parse.command->plot, io.err);
     case CommandAction::kRun: break;
   }
   return RunAnalysis(*parse.command, io, engine);
@@ -128,7 +129,8 @@ int RunAnalysis(const CommandLine& command, const FrontEndStreams& io, EngineEnt
   }
 
   // Everything is checked before the first file is written.
-  const RunFileNames names = PlanRunFiles(command.input, command.out_dir, std::to_string(::getpid()));
+  RunFileNames names = PlanRunFiles(command.input, command.out_dir, std::to_string(::getpid()));
+  if (!command.results_data) names.paths[kResultsDataLine - kFirstPathLine].clear();
   if (std::string problem = FindNamesFileProblem(names); !problem.empty()) return Refuse(io.err, problem);
   if (std::string collision = FindNameCollision(names); !collision.empty()) return Refuse(io.err, collision);
 
@@ -171,6 +173,9 @@ int RunAnalysis(const CommandLine& command, const FrontEndStreams& io, EngineEnt
   }
   io.out << "Results file: " << names.at_line(kResultsLine).string() << "\n"
          << "Summary file: " << names.at_line(kSummaryLine).string() << "\n";
+  if (const fs::path& data = names.at_line(kResultsDataLine); !data.empty() && fs::exists(data, ec)) {
+    io.out << "Results data file: " << data.string() << "\n";
+  }
   // The runtime file holds the details of an error (file, line and field of bad input).
   if (status != QUARL_STATUS_COMPLETED && status != QUARL_STATUS_STOPPED) {
     io.out << "Runtime file: " << runtime_file.string() << "\n";

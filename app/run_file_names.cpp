@@ -103,6 +103,7 @@ std::string FindNameCollision(const RunFileNames& names) {
     entries.push_back({std::string(kRunFileRoles[i].role), &names.paths[i]});
   }
   for (std::size_t a = 0; a < entries.size(); ++a) {
+    if (entries[a].path->empty()) continue;  // a file the run does not write
     for (std::size_t b = a + 1; b < entries.size(); ++b) {
       if (SameFile(*entries[a].path, *entries[b].path)) {
         return "the " + entries[a].role + " and the " + entries[b].role + " would be the same file " +

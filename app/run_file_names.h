@@ -2,13 +2,15 @@
 // The file set of one run as the front end lays it out, and the run-control file
 // Names.dat that hands it to the engine.
 //
-// Names.dat holds 27 lines: the version text (12 characters), three free text lines
-// (the last 12 characters wide), then the 23 file paths of lines 5 to 27. Every path
-// is absolute, so the engine finds the files whatever its working directory.
+// Names.dat holds 28 lines: the version text (12 characters), three free text lines
+// (the last 12 characters wide), then the 24 file paths of lines 5 to 28. Every path
+// is absolute, so the engine finds the files whatever its working directory. Line 28,
+// the results data file, is blank when the run writes none (the engine then skips it).
 //
 // Layout in the report folder DIR for an input file <folder>/<stem>.<ext>:
 //   DIR/Names.dat
 //   DIR/<stem>.echo .results .summary .plot .runtime .status .graphics .axial .curves
+//   DIR/<stem>.json            results data file (unless turned off)
 //   DIR/<stem>.progress and DIR/<stem>.stop (shared with the engine while it runs)
 //   DIR/<scratch folder>/...   scratch and trace files, removed after the run
 //   <folder>/<stem>.mcl        moment-curvature listing, read by the engine if present
@@ -22,10 +24,10 @@
 
 namespace quarl::app {
 
-inline constexpr int kNamesFileLineCount = 27;
+inline constexpr int kNamesFileLineCount = 28;
 inline constexpr int kFirstPathLine = 5;
-inline constexpr int kPathLineCount = kNamesFileLineCount - kFirstPathLine + 1;  // 23
-inline constexpr std::size_t kNamesPathWidth = 256;  // lines 2, 3 and 5..27
+inline constexpr int kPathLineCount = kNamesFileLineCount - kFirstPathLine + 1;  // 24
+inline constexpr std::size_t kNamesPathWidth = 256;  // lines 2, 3 and 5..28
 inline constexpr std::size_t kNamesShortWidth = 12;  // lines 1 and 4
 inline constexpr std::string_view kNamesFileName = "Names.dat";
 
@@ -38,13 +40,13 @@ enum class RunFilePlace {
 };
 
 struct RunFileRole {
-  int line;                 // line of Names.dat, 5..27
+  int line;                 // line of Names.dat, 5..28
   std::string_view role;    // how messages name the file
   RunFilePlace place;
   std::string_view suffix;  // extension (kReport, kBesideInput) or file name (kScratch)
 };
 
-// The 23 files of lines 5..27, in line order.
+// The 24 files of lines 5..28, in line order.
 inline constexpr std::array<RunFileRole, kPathLineCount> kRunFileRoles{{
     {5, "input data file", RunFilePlace::kInput, ""},
     {6, "echo file", RunFilePlace::kReport, ".echo"},
@@ -69,6 +71,7 @@ inline constexpr std::array<RunFileRole, kPathLineCount> kRunFileRoles{{
     {25, "stiffness point file", RunFilePlace::kScratch, "stiffness-points.txt"},
     {26, "summary scratch file", RunFilePlace::kScratch, "summary.tmp"},
     {27, "moment-curvature listing file", RunFilePlace::kBesideInput, ".mcl"},
+    {28, "results data file", RunFilePlace::kReport, ".json"},
 }};
 
 // Names.dat lines of the files the front end itself reads or writes during a run.
@@ -78,12 +81,13 @@ inline constexpr int kSummaryLine = 8;
 inline constexpr int kRuntimeLine = 10;
 inline constexpr int kProgressLine = 13;
 inline constexpr int kStopLine = 18;
+inline constexpr int kResultsDataLine = 28;
 
 struct RunFileNames {
   std::filesystem::path run_dir;      // DIR, absolute
   std::filesystem::path names_file;   // DIR/Names.dat
   std::filesystem::path scratch_dir;  // private folder inside DIR
-  std::array<std::filesystem::path, kPathLineCount> paths;  // lines 5..27, absolute
+  std::array<std::filesystem::path, kPathLineCount> paths;  // lines 5..28, absolute; 28 may be empty
 
   const std::filesystem::path& at_line(int line) const { return paths.at(static_cast<std::size_t>(line - kFirstPathLine)); }
 };
@@ -106,7 +110,7 @@ std::string FindNamesFileProblem(const RunFileNames& names);
 // Names.dat. Empty when every file is distinct.
 std::string FindNameCollision(const RunFileNames& names);
 
-// The text of Names.dat: 27 lines, each ended by a newline. Line 1 is `version_text`
+// The text of Names.dat: 28 lines, each ended by a newline (an empty path: an empty line). Line 1 is `version_text`
 // blank-padded to 12 characters (it must not be longer).
 std::string FormatNamesFile(const RunFileNames& names, std::string_view version_text);
 

@@ -13,6 +13,7 @@
 #include "core/units.h"
 #include "core/wall_clock.h"
 #include "group/rigid_cap_solver.h"
+#include "results/cap_report_writer.h"
 
 namespace quarl {
 namespace {
@@ -73,6 +74,8 @@ void BM_RigidCapGroup(benchmark::State& state) {
   LayeredSpringPile pile;
   RigidCapWorkspace work;
   FileSet files;
+  CapReportWriter report(files, store, false);
+  request.report = &report;
   int cap_iterations = 0;
   double seconds = 0.0;
   for (auto _ : state) {

@@ -118,7 +118,7 @@ Matrix6 CondensedPileHeadStiffness(const PileChain& chain) {
   return c;
 }
 
-std::array<double, 9> RestrictToPlane(const Matrix6& k) {
+std::array<double, 9> PlanePileHeadStiffness(const Matrix6& k) {
   constexpr std::array<int, 3> dofs{0, 1, 5};
   std::array<double, 9> out{};
   for (int i = 0; i < 3; ++i) {

@@ -53,6 +53,6 @@ void NodeSprings(std::span<const double> modulus, double increment_length, std::
 Matrix6 CondensedPileHeadStiffness(const PileChain& chain);
 
 // The rows and columns (u, v, theta_z) of a 6 x 6 head matrix: the plane pile's 3 x 3.
-std::array<double, 9> RestrictToPlane(const Matrix6& k);
+std::array<double, 9> PlanePileHeadStiffness(const Matrix6& k);
 
 }  // namespace quarl

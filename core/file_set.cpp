@@ -11,7 +11,7 @@ namespace {
 
 // Names.dat lines of the roles, in FileRole order.
 constexpr std::array<int, static_cast<int>(FileRole::kCount)> kNamesLine = {
-    5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27};
+    5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28};
 
 std::string FixedField(std::string line, std::size_t width) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -33,10 +33,10 @@ RunNames ReadNamesFile(const std::filesystem::path& names_path, std::string& mes
     status = error::kNamesFile;
     return names;
   }
-  std::array<std::string, kNamesLineCount> lines;
+  std::array<std::string, kNamesLineCount + kNamesOptionalLineCount> lines;
   int count = 0;
   std::string line;
-  while (count < kNamesLineCount && std::getline(in, line)) lines[count++] = line;
+  while (count < static_cast<int>(lines.size()) && std::getline(in, line)) lines[count++] = line;
   if (count < kNamesLineCount) {
     message = "RUN-CONTROL FILE " + names_path.string() + " HOLDS " + std::to_string(count) +
               " LINES, 27 ARE REQUIRED";

@@ -3,7 +3,8 @@
 // and the two files shared with the front end (progress and stop).
 //
 // Names.dat holds 27 lines; line 1 and line 4 are 12-character fields, the others
-// 256-character fields (shorter lines are blank-padded, longer ones cut).
+// 256-character fields (shorter lines are blank-padded, longer ones cut). An optional
+// line 28 names the results data file; when it is missing or blank the run writes none.
 
 #include <array>
 #include <cstddef>
@@ -41,10 +42,13 @@ enum class FileRole : int {
   kStiffnessPoints,     // line 25
   kSummaryScratch,      // line 26
   kMomentCurvatureList, // line 27, read by the echo
+  kResultsData,         // line 28 (optional), the results data file (JSON); written by
+                        // results/results_data_file, not through a report channel
   kCount
 };
 
-inline constexpr int kNamesLineCount = 27;
+inline constexpr int kNamesLineCount = 27;          // lines every Names.dat must hold
+inline constexpr int kNamesOptionalLineCount = 1;   // line 28, the results data file
 inline constexpr std::size_t kNamesPathWidth = 256;
 inline constexpr std::size_t kNamesShortWidth = 12;
 

@@ -57,6 +57,12 @@ struct PileNodeResults {
   double max_stress = 0.0;      // largest total stress over the real slots
   double max_shear_stress = 0.0;
   std::array<PileSlotArray, pile_quantity::kCount> quantity{};
+  // Read by the results data file only (no report column): the slopes of the two
+  // bending planes, dy/dx and dz/dx in radians, and the secant soil modulus p / y of
+  // the last solution (force per length per length), at the same slots.
+  PileSlotArray slope_y{};
+  PileSlotArray slope_z{};
+  PileSlotArray secant_modulus{};
 };
 
 // Equivalent-stiffness pass: the pile-top stiffnesses and the secant soil modulus of

@@ -4,6 +4,7 @@
 
 #include "core/report_format.h"
 #include "group/rigid_cap_solver.h"
+#include "group/rigid_cap_solver_2d.h"
 
 namespace quarl {
 
@@ -36,7 +37,7 @@ void BuildCaseLoads(const ModelStore& store, int number, CaseLoads& loads, Repor
     loads.load_flags = motion.load_flags;
     loads.prescribed = motion.values;
     loads.point = motion.point;
-    loads.load_at_origin = SpecifiedLoadAtOrigin(lc);
+    loads.load_at_origin = is_2d ? PlaneSpecifiedLoadAtOrigin(lc) : SpecifiedLoadAtOrigin(lc);
   } else {
     loads.load_at_origin = EquivalentLoadAtOrigin(lc, is_2d);
     for (double& v : loads.load_at_origin) v *= scale;

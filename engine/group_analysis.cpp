@@ -2,12 +2,16 @@
 
 #include <memory>
 
+#include "core/wall_clock.h"
+#include "engine/run_report.h"
 #include "engine/stiffness_estimation.h"
 #include "group/analyse_pile_responder.h"
-#include "group/cap_iteration_report.h"
 #include "results/group_factor_tables.h"
-#include "results/result_writer.h"
 #include "group/rigid_cap_solver.h"
+#include "group/rigid_cap_solver_2d.h"
+#include "results/cap_report_writer.h"
+#include "results/equivalent_stiffness_writer.h"
+#include "results/result_writer.h"
 #include "soil/extent_warning.h"
 
 namespace quarl {
@@ -23,24 +27,44 @@ PrescribedCapMotion PrescribedMotion(const CaseLoads& loads) {
   return motion;
 }
 
-// The rigid-cap solution of a space analysis, on the per-pile analysis of the model.
+// The rigid-cap solution of a space or a plane analysis, on the per-pile analysis of
+// the model.
 // The workspace (per-thread scratch of the pile loops) lives across the cases of a run.
-void SolveCase(RigidCapWorkspace& work, ModelStore& store, FileSet& files, const CaseLoads& loads,
-               ErrorCode& status) {
+void SolveCase(RigidCapWorkspace& work, ResultsDataFile* data, ModelStore& store, FileSet& files,
+               const CaseLoads& loads, ErrorCode& status) {
   if (status != 0) return;
   store.pile_results.resize(static_cast<std::size_t>(store.piles.group_count));
-  AnalysePileResponder responder(store, WarningSink{&files.results(), &files.runtime()}, &loads);
+  WarningTally warnings;
+  AnalysePileResponder responder(store, WarningSink{&files.results(), &files.runtime(), &warnings}, &loads);
   RigidCapRequest request;
   request.is_combination = store.current.is_combination;
   request.loads = loads.load_at_origin;
   if (!request.is_combination) request.prescribed = PrescribedMotion(loads);
+  const bool plane = store.control.is_2d();
+  CapReportWriter report(files, store, plane);
+  request.report = &report;
   RigidCapResult result;
   // Called by the solver after its results pass, where the pile tables belong.
   request.write_pile_results = [&](ErrorCode& s) {
     WriteCaseResults(store, files, result.equivalent_load, result.displacements, s);
     if (s == 0) WriteCombinedGroupFactors(store, files);
+    if (s != 0 || data == nullptr) return;
+    const double start = WallClockSeconds();
+    CaseOutcome outcome;
+    outcome.load = result.equivalent_load;
+    outcome.displacement = result.displacements;
+    outcome.load_fraction = result.load_fraction;
+    outcome.iterations = result.iterations;
+    outcome.status_line = result.status_line;
+    outcome.warnings = &warnings;
+    data->WriteCase(store, outcome, &StatusMessageText);
+    store.timing.printing += WallClockSeconds() - start;
   };
-  SolveRigidCap(store, files, responder, work, request, result, status);
+  if (plane) {
+    SolveRigidCap2D(store, files, responder, work, request, result, status);
+  } else {
+    SolveRigidCap(store, files, responder, work, request, result, status);
+  }
 }
 
 // The estimation points of a load case: cap analyses under the loads the estimation
@@ -51,31 +75,37 @@ void EstimateCase(RigidCapWorkspace& work, ModelStore& store, FileSet& files, co
   if (status != 0) return;
   store.pile_results.resize(static_cast<std::size_t>(store.piles.group_count));
   AnalysePileResponder responder(store, WarningSink{&files.results(), &files.runtime()}, &loads);
+  CapReportWriter report(files, store, false);
   const EstimationSolve solve = [&](const Vector6& load, bool equivalent_pass, Vector6& u, ErrorCode& s) {
     RigidCapRequest request;
     request.loads = load;
+    request.report = &report;
     if (equivalent_pass) {
-      request.write_equivalent_stiffness = [&](const Matrix6& tangent, ErrorCode& st) {
-        WriteEquivalentStiffnessFile(store, files, number, tangent, st);
-      };
+      BeginEquivalentStiffnessFile(files, number, s);
+      request.equivalent_stiffness_pass = true;
+      request.write_equivalent_stiffnesses = [&](ErrorCode& st) { WriteEquivalentStiffnesses(store, files, st); };
     }
     RigidCapResult result;
     SolveRigidCap(store, files, responder, work, request, result, s);
+    if (equivalent_pass) EndEquivalentStiffnessFile(files);
     u = result.displacements;
-    return s == 0 && result.status_line == kCapStatusCompleted;
+    return s == 0 && result.load_fraction >= kFullLoadFraction;
   };
   RunStiffnessEstimation(store, files, lc, number, loads.load_at_origin, solve, status);
 }
 
 }  // namespace
 
-LoadCaseSteps DefaultLoadCaseSteps() {
+LoadCaseSteps DefaultLoadCaseSteps(ResultsDataFile* data) {
   auto work = std::make_shared<RigidCapWorkspace>();
   return LoadCaseSteps{
-      [work](ModelStore& store, FileSet& files, const CaseLoads& loads, ErrorCode& status) {
-        SolveCase(*work, store, files, loads, status);
+      [work, data](ModelStore& store, FileSet& files, const CaseLoads& loads, ErrorCode& status) {
+        SolveCase(*work, data, store, files, loads, status);
       },
-      &WriteEnvelopes,
+      [data](ModelStore& store, FileSet& files, bool is_combination, ErrorCode& status) {
+        WriteEnvelopes(store, files, is_combination, status);
+        if (status == 0 && data != nullptr) data->WriteEnvelopes(store, is_combination);
+      },
       [work](ModelStore& store, FileSet& files, const LoadCase& lc, int number, const CaseLoads& loads,
              ErrorCode& status) { EstimateCase(*work, store, files, lc, number, loads, status); }};
 }

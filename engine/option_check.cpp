@@ -16,7 +16,6 @@ void RejectUnavailableOptions(const ModelStore& store, ReportChannel& runtime, E
     WriteFreeForm(runtime, "OPTION NOT AVAILABLE IN THIS VERSION: " + what);
     any = true;
   };
-  reject(c.analysis_type == 2, "TWO-DIMENSIONAL ANALYSIS (CONTROL RECORD ITEM 2 = 2)");
   reject(c.group_factor_option != 0 && c.analysis_type == 2,
          "GROUP REDUCTION FACTORS IN A TWO-DIMENSIONAL ANALYSIS (CONTROL RECORD ITEM 8 = " +
              std::to_string(c.group_factor_option) + ")");

@@ -13,6 +13,7 @@
 #include "engine/option_check.h"
 #include "engine/run_report.h"
 #include "input/input_data.h"
+#include "results/results_data_file.h"
 
 namespace quarl {
 
@@ -74,12 +75,14 @@ void RunEngine(const std::filesystem::path& working_dir, ErrorCode& status) {
   status = 0;
   auto store = std::make_unique<ModelStore>();
   FileSet files;
+  ResultsDataFile data;
   store->timing = TimingCells{};
   store->timing.run_start = WallClockSeconds();
   store->timing.elapsed = store->timing.run_start;
 
   try {
     OpenRunFiles(working_dir, *store, files, status);
+    data.Open(files.names.of(FileRole::kResultsData), files.runtime(), status);
     if (status == 0) {
       WriteRunHeader(files, working_dir, LocalCalendarTime());
       ReadInputData(*store, files, status);
@@ -88,13 +91,14 @@ void RunEngine(const std::filesystem::path& working_dir, ErrorCode& status) {
     store->processors.threads_used_case = 1;
     store->processors.threads_used_max = 1;
     ConvertInputUnits(*store, status);
+    if (status == 0) data.WriteRun(*store, files.names.version, files.names.of(FileRole::kInput));
     EchoInputData(*store, files, status);
     RejectUnavailableOptions(*store, files.runtime(), status);
     if (status == 0) {
       const int print_py_request = store->control.print_py_option;
       store->curve_error = 0;
       store->printing_pass = false;
-      RunLoadCases(print_py_request, *store, files, DefaultLoadCaseSteps(), status);
+      RunLoadCases(print_py_request, *store, files, DefaultLoadCaseSteps(&data), status);
     }
   } catch (const std::exception& e) {
     WriteFreeForm(files.runtime(), std::string("INTERNAL ERROR: ") + e.what());
@@ -103,6 +107,12 @@ void RunEngine(const std::filesystem::path& working_dir, ErrorCode& status) {
     status = error::kInternal;
   }
 
+  try {
+    data.Finish(*store, status, &StatusMessageText, files.runtime(), status);
+  } catch (const std::exception& e) {
+    WriteFreeForm(files.runtime(), std::string("INTERNAL ERROR: ") + e.what());
+    if (status == 0) status = error::kInternal;
+  }
   store->timing.elapsed = WallClockSeconds() - store->timing.run_start;
   WriteTerminationReport(status, *store, files);
 }

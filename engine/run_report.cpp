@@ -128,6 +128,18 @@ void WriteDateBlock(FileSet& files, const CalendarTime& now) {
   }
 }
 
+std::string StatusMessageText(ErrorCode code) {
+  std::string text;
+  for (const std::string& line : TerminationMessageLines(code)) {
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    const std::size_t last = line.find_last_not_of(' ');
+    if (!text.empty()) text += ' ';
+    text += line.substr(first, last - first + 1);
+  }
+  return text;
+}
+
 std::vector<std::string> TerminationMessageLines(ErrorCode code) {
   const std::string beyond = "    CURRENT DEPTH IS BEYOND THE EXTENT";
   const std::string see_above = "    (THE RUNTIME FILE SAYS WHERE, ABOVE)";

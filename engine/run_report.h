@@ -29,6 +29,9 @@ void WriteDateBlock(ReportChannel& ch, const CalendarTime& now);
 
 // The message lines of a final status, as written after the one free-form blank.
 std::vector<std::string> TerminationMessageLines(ErrorCode code);
+// The same message as one line: the lines without their leading and trailing blanks,
+// joined by one blank ("CURRENT DEPTH IS BEYOND THE EXTENT OF INPUT CURVE FOR UNIT WEIGHT").
+std::string StatusMessageText(ErrorCode code);
 
 // Execution time and processor lines to `ch`. With `final` the run's elapsed time
 // (timing.elapsed) and the run's threads; otherwise the load case's duration, which

@@ -12,7 +12,6 @@
 #include "cap/flexibility_estimate.h"
 #include "cap/target_factor.h"
 #include "core/report_format.h"
-#include "results/equivalent_stiffness_writer.h"
 #include "results/stiffness_estimation_report.h"
 
 namespace quarl {
@@ -144,7 +143,6 @@ bool ReadSprings(ModelStore& store, FileSet& files, std::vector<EquivalentPileSp
   if (ch.in_memory()) {
     text = ch.memory();
   } else {
-    ch.Close();
     std::ifstream in(files.names.of(FileRole::kEquivalentStiffness));
     std::ostringstream all;
     all << in.rdbuf();
@@ -284,8 +282,7 @@ void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int c
 
 }  // namespace
 
-void WriteEquivalentStiffnessFile(ModelStore& store, FileSet& files, int case_number, const Matrix6& tangent,
-                                  ErrorCode& status) {
+void BeginEquivalentStiffnessFile(FileSet& files, int case_number, ErrorCode& status) {
   if (status != error::kNone) return;
   ReportChannel& ch = files.channel(FileRole::kEquivalentStiffness);
   if (ch.in_memory()) {
@@ -296,12 +293,10 @@ void WriteEquivalentStiffnessFile(ModelStore& store, FileSet& files, int case_nu
   ch.Put("LOAD CASE : ");
   PutInteger(ch, 5, case_number);
   ch.EndRecord();
-  ch.PutLine("     * EQV. STIFFNESS MATRIX AT ORIGIN *");
-  for (int i = 0; i < kDofs; ++i) {
-    for (int j = 0; j < kDofs; ++j) WriteNumber(ch, 17, 8, At(tangent, i, j));
-    EndLine(ch);
-  }
-  WriteEquivalentStiffnesses(store, files, status);
+}
+
+void EndEquivalentStiffnessFile(FileSet& files) {
+  ReportChannel& ch = files.channel(FileRole::kEquivalentStiffness);
   if (!ch.in_memory()) ch.Close();
 }
 

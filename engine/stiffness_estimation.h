@@ -35,9 +35,11 @@ using EstimationSolve =
 void RunStiffnessEstimation(ModelStore& store, FileSet& files, const LoadCase& load_case, int case_number,
                             const Vector6& load, const EstimationSolve& solve, ErrorCode& status);
 
-// The equivalent stiffness file of one analysis: the driver's line, the title, the six
-// rows of the group's tangent stiffness and the blocks of every pile group.
-void WriteEquivalentStiffnessFile(ModelStore& store, FileSet& files, int case_number, const Matrix6& tangent,
-                                  ErrorCode& status);
+// A cap analysis with the equivalent-stiffness pass rewrites the equivalent stiffness
+// file: it is opened anew with the driver's "LOAD CASE : " line before the analysis
+// (which writes the cap matrix and the pile blocks) and closed after it.
+inline constexpr double kFullLoadFraction = 1.0 - 1.0e-9;
+void BeginEquivalentStiffnessFile(FileSet& files, int case_number, ErrorCode& status);
+void EndEquivalentStiffnessFile(FileSet& files);
 
 }  // namespace quarl

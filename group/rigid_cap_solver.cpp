@@ -2,33 +2,17 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <string>
+#include <string_view>
 
-#include "core/report_format.h"
-#include "group/cap_iteration_report.h"
 #include "group/group_factor_iteration.h"
-#include "group/invert_matrix.h"
-#include "group/parallel_pile_loop.h"
-#include "group/table_l.h"
 
 namespace quarl {
 
 namespace {
 
-// A fraction this close to the full load counts as the full load: the last fraction
-// is clamped to 1 only from below it, and a solution that reached it is complete.
-constexpr double kFullLoadTolerance = 1.0e-9;
-// Convergence floors of the displacement measures (single-precision constants).
-constexpr double kNegligibleMeasure = static_cast<double>(1.0e-12f);
-constexpr double kLateNegligibleMeasure = static_cast<double>(1.0e-8f);
-constexpr int kLateIteration = 40;
-// The fraction value that ends the stepping after giving up (single precision).
-constexpr double kGiveUpFraction = static_cast<double>(1.1f);
-constexpr int kMixedOrder = 2 * kCapDofs;
-
-using Matrix12 = std::array<double, kMixedOrder * kMixedOrder>;
-using Vector12 = std::array<double, kMixedOrder>;
+// Components of the convergence measures: translations along X, Y, Z; rotations.
+constexpr std::array<int, 3> kSpaceTranslations = {0, 1, 2};
+constexpr std::array<int, 3> kSpaceRotations = {3, 4, 5};
 
 void RefuseOption(FileSet& files, std::string_view option, ErrorCode& status) {
   ReportChannel& runtime = files.runtime();
@@ -40,67 +24,9 @@ void RefuseOption(FileSet& files, std::string_view option, ErrorCode& status) {
   status = error::kNotAvailable;
 }
 
-bool AllFinite(const Vector6& v) {
-  for (double x : v) {
-    if (!std::isfinite(x)) return false;
-  }
-  return true;
-}
+}  // namespace
 
-double Norm3(double a, double b, double c) { return std::sqrt(a * a + b * b + c * c); }
-double MaxAbs3(double a, double b, double c) { return std::fmax(std::fabs(a), std::fmax(std::fabs(b), std::fabs(c))); }
-
-CapConvergenceMeasures Measures(const Vector6& du, const Vector6& u) {
-  CapConvergenceMeasures m;
-  m.inc_dsp = Norm3(du[0], du[1], du[2]);
-  m.tot_dsp = Norm3(u[0], u[1], u[2]);
-  m.err_dsp = m.tot_dsp == 0.0 ? m.inc_dsp : m.inc_dsp / m.tot_dsp;
-  m.inc_rot = Norm3(du[3], du[4], du[5]);
-  m.tot_rot = Norm3(u[3], u[4], u[5]);
-  m.err_rot = m.tot_rot == 0.0 ? m.inc_rot : m.inc_rot / m.tot_rot;
-  m.max_dsp = MaxAbs3(du[0], du[1], du[2]);
-  m.max_rot = MaxAbs3(du[3], du[4], du[5]);
-  return m;
-}
-
-bool PartConverged(double err, double inc, double tot, double max_component, int iteration, double tol,
-                   bool alternative, double alternative_tol) {
-  if (err <= tol || inc <= kNegligibleMeasure || tot <= kNegligibleMeasure) return true;
-  if (iteration > kLateIteration && (inc <= kLateNegligibleMeasure || tot <= kLateNegligibleMeasure)) return true;
-  return alternative && max_component <= alternative_tol;
-}
-
-// Opens the warning scratch file for a warning pass: the named file, else memory.
-ReportChannel& OpenWarningScratch(FileSet& files, RigidCapWorkspace& work) {
-  ReportChannel& ch = files.channel(FileRole::kWarningScratch);
-  const auto& path = files.names.of(FileRole::kWarningScratch);
-  work.warning_scratch_on_disk = !path.empty() && ch.OpenFile(path);
-  if (!work.warning_scratch_on_disk) ch.OpenMemory();
-  return ch;
-}
-
-// Copies the lines of the last warning pass to the results and runtime files.
-void CopyWarningScratch(FileSet& files, const RigidCapWorkspace& work) {
-  const auto copy = [&](std::string_view line) {
-    files.results().PutLine(line);
-    files.runtime().PutLine(line);
-  };
-  if (work.warning_scratch_on_disk) {
-    std::ifstream in(files.names.of(FileRole::kWarningScratch));
-    std::string line;
-    while (std::getline(in, line)) copy(line);
-    return;
-  }
-  std::string_view text = files.channel(FileRole::kWarningScratch).memory();
-  while (!text.empty()) {
-    const auto end = text.find('\n');
-    copy(text.substr(0, end));
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-}
-
-CapPassiveData PassiveData(const ModelStore& store, const PileHeadResponder& responder) {
+CapPassiveData PassiveDataOf(const ModelStore& store, const PileHeadResponder& responder) {
   CapPassiveData d;
   const int n = store.piles.group_count;
   if (n <= 0) return d;
@@ -117,84 +43,25 @@ CapPassiveData PassiveData(const ModelStore& store, const PileHeadResponder& res
   return d;
 }
 
-void ClipCoupling(Matrix6& k) {
-  for (int i = 0; i < kCapDofs; ++i) {
-    const double limit = 0.5 * std::fabs(At(k, i, i));
-    for (int j = 0; j < kCapDofs; ++j) {
-      if (j == i) continue;
-      if (std::fabs(At(k, i, j)) > limit) At(k, i, j) = std::copysign(limit, At(k, i, j));
-      if (std::fabs(At(k, j, i)) > limit) At(k, j, i) = std::copysign(limit, At(k, j, i));
-    }
+bool RefuseUnavailableCapOptions(const ModelStore& store, FileSet& files, ErrorCode& status) {
+  if (status != error::kNone) return true;
+  if (store.control.flexible_cap_option != 0 && !store.control.is_2d()) {
+    RefuseOption(files, "FLEXIBLE PILE CAP", status);
+  } else if (store.control.group_factor_option > 0 && store.control.is_2d()) {
+    RefuseOption(files, "GROUP REDUCTION FACTORS IN A TWO-DIMENSIONAL ANALYSIS", status);
+  } else if (store.control.cap_passive_option >= 1 && store.cap.passive.passive_mode != 0) {
+    RefuseOption(files, "EMBEDDED CAP BY EQUIVALENT LATERAL SPRING", status);
   }
+  return status != error::kNone;
 }
 
-void WriteTraceRows(ReportChannel& trace, const Matrix12& a) {
-  if (!trace.is_open()) return;
-  for (int r = 0; r < kMixedOrder; ++r) {
-    trace.Put(" SS");
-    for (int c = 0; c < kMixedOrder; ++c) PutScientific(trace, 13, 5, a[r * kMixedOrder + c]);
-    trace.EndRecord();
-  }
-}
-
-// Increment of the iteration. Returns false when the matrix is singular.
-bool SolveIncrement(const Matrix6& k, const Vector6& r, bool mixed, const PrescribedCapMotion& motion,
-                    double tcur, const Vector6& u, ReportChannel& trace, Vector6& du) {
-  if (!mixed) {
-    Matrix6 inverse = k;
-    if (InvertMatrix(inverse, kCapDofs)) return false;
-    for (int i = 0; i < kCapDofs; ++i) {
-      double s = 0.0;
-      for (int j = 0; j < kCapDofs; ++j) s += At(inverse, i, j) * r[j];
-      du[i] = s;
-    }
-    return true;
-  }
-  const Matrix6 t = PointTransfer(motion.point);
-  Matrix12 a{};
-  Vector12 b{};
-  for (int i = 0; i < kCapDofs; ++i) {
-    for (int j = 0; j < kCapDofs; ++j) a[i * kMixedOrder + j] = At(k, i, j);
-    b[i] = r[i];
-  }
-  for (int i = 0; i < kCapDofs; ++i) {
-    const int row = kCapDofs + i;
-    if (motion.load_flags[i] == 0) {
-      double tu = 0.0;
-      for (int j = 0; j < kCapDofs; ++j) {
-        a[row * kMixedOrder + j] = At(t, i, j);
-        a[j * kMixedOrder + row] = At(t, i, j);
-        tu += At(t, i, j) * u[j];
-      }
-      b[row] = motion.values[i] * tcur - tu;
-    } else {
-      a[row * kMixedOrder + row] = 1.0;
-    }
-  }
-  WriteTraceRows(trace, a);
-  if (InvertMatrix(a, kMixedOrder)) return false;
-  for (int i = 0; i < kCapDofs; ++i) {
-    double s = 0.0;
-    for (int j = 0; j < kMixedOrder; ++j) s += a[i * kMixedOrder + j] * b[j];
-    du[i] = s;
-  }
-  return true;
-}
-
-void WriteProgress(FileSet& files, const ModelStore& store, const RigidCapRequest& request, int step,
-                   double tcur, int iteration) {
-  std::array<char, kCapProgressLineSize> line{};
-  const int threads = PileLoopThreadCount(store.current.threads, store.processors.processor_count,
-                                          store.piles.group_count);
-  const int n = FormatCapProgressLine(line, request.is_combination, store.current.number, store.current.count,
-                                      threads, store.processors.processor_count, step, tcur, iteration);
-  files.WriteProgressLine(std::string_view(line.data(), static_cast<std::size_t>(n)));
-}
+namespace {
 
 // Fills the cap report and writes TABLE L.
-void ReportCap(ModelStore& store, FileSet& files, const RigidCapRequest& request, const RigidCapResult& result,
-               bool mixed) {
+void ReportCap(const ModelStore& store, CapSolutionReport& sink, const RigidCapRequest& request,
+               const RigidCapResult& result, bool mixed) {
   CapReport report;
+  report.dofs = kSpaceDofs;
   report.origin_loads = result.equivalent_load;
   report.origin_displacements = result.displacements;
   report.iterations = result.iterations;
@@ -221,7 +88,7 @@ void ReportCap(ModelStore& store, FileSet& files, const RigidCapRequest& request
         result.passive_load.resultant != 0.0 ? result.passive_load.moment / result.passive_load.resultant : 0.0;
     report.equivalent_diameter = store.cap.eq_diameter;
   }
-  WriteTableL(files, store.units, store.labels, report);
+  sink.CapTable(report);
 }
 
 }  // namespace
@@ -267,217 +134,83 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
                    RigidCapWorkspace& work, const RigidCapRequest& request, RigidCapResult& result,
                    ErrorCode& status) {
   result = RigidCapResult{};
-  if (status != error::kNone) return;
-  if (store.control.flexible_cap_option != 0) return RefuseOption(files, "FLEXIBLE PILE CAP", status);
+  if (RefuseUnavailableCapOptions(store, files, status)) return;
   const bool passive = store.control.cap_passive_option >= 1;
-  if (passive && store.cap.passive.passive_mode != 0) {
-    return RefuseOption(files, "EMBEDDED CAP BY EQUIVALENT LATERAL SPRING", status);
-  }
 
-  const CurrentControl& ctl = store.current;
+  CapSolutionReport none;
+  CapSolutionReport& sink = request.report != nullptr ? *request.report : none;
   CapIterationFlags& flags = work.flags;
-  ReportChannel& runtime = files.runtime();
-  ReportChannel& results = files.results();
-
-  // 1. Start.
-  flags.pass_mode = kPassIterate;
-  flags.pile_warnings_enabled = false;
-  flags.pile_status.store(kPileStatusClosed);
-  flags.ResetWarningCounters();
-  flags.soil_movement_scale = 1.0;
-  WriteGlobalIterationsHeading(runtime);
-
   PileLoopContext ctx{&store, &responder, &flags, &work.loops, nullptr};
   const bool mixed = !request.is_combination && request.prescribed.active;
   const bool small_step = !store.soil_movement.points.empty() || mixed;
-  const bool alternative = ctl.alt_tol_option != 0;
-  const double f0 = ctl.load_factor_step > 0.0 ? ctl.load_factor_step : 1.0;
-  const double fmin = ctl.load_factor_min;
-  const int max_iterations = ctl.max_iter_foundation;
-  const CapPassiveData passive_data = passive ? PassiveData(store, responder) : CapPassiveData{};
+  const CapPassiveData passive_data = passive ? PassiveDataOf(store, responder) : CapPassiveData{};
 
-  Vector6 u{};
-  Vector6 u_accepted{};
-  double reached = 0.0;
-  int total_iterations = 0;
-  int last_iteration = 0;  // iteration of the last refresh of the group factors
-  bool gave_up = false;
-  Matrix6 last_tangent{};  // -dF/dU of the last iteration: the group's stiffness
-  std::int32_t give_up_pile_status = kPileStatusClosed;
-
-  // 2 - 4. Fractions.
-  if (f0 <= 1.0) {
-    double tcur = f0;
-    double dtcur = f0;
-    int step = 1;
-    for (;;) {
-      WriteLoadStepLine(runtime, step, tcur, dtcur);
-      Vector6 previous_increment{};
-      bool accepted = false;
-      for (int i = 1;; ++i) {
-        flags.pile_status.store(kPileStatusClosed);
-        flags.ResetWarningCounters();
-        WriteProgress(files, store, request, step, tcur, i);
-        if (files.CheckStopRequest()) {
-          status = error::kStopped;
-          return;
-        }
-        RefreshGroupFactors(store, u, request.loads, i);
-        last_iteration = i;
-        flags.soil_movement_scale = tcur;
-
-        // Warning pass: the forces at U, with the pile warnings written and counted.
-        ReportChannel& scratch = OpenWarningScratch(files, work);
-        flags.pile_warnings_enabled = true;
-        ctx.warning_sink = &scratch;
-        Vector6 f = FVEC(ctx, u, status);
-        ctx.warning_sink = nullptr;
-        flags.pile_warnings_enabled = false;
-        scratch.Close();
-        if (status != error::kNone) return;
-        const std::int32_t pile_status = flags.pile_status.load();
-        if (pile_status == kPileNoClosure || pile_status == kPileCurvesTooShort) break;
-
-        Matrix6 k = STIFF(ctx, u, previous_increment, i, small_step, status);
-        if (status != error::kNone) return;
-        if (passive) {
-          const CapPassiveLoad pl = CapPassiveForce(passive_data, u);
-          const Matrix6 kp = CapPassiveStiffness(
-              passive_data, u, StiffnessDifferenceSteps(store.units.is_si(), previous_increment, i, small_step));
-          for (int a = 0; a < kCapDofs; ++a) f[a] += pl.force[a];
-          for (int a = 0; a < kCapDofs * kCapDofs; ++a) k[a] += kp[a];
-        }
-        AddGroupFactorTangent(ctx, u, request.loads, previous_increment, i, small_step, k, status);
-        if (status != error::kNone) return;
-        for (int a = 0; a < kCapDofs * kCapDofs; ++a) last_tangent[a] = -k[a];
-        Vector6 r{};
-        for (int a = 0; a < kCapDofs; ++a) r[a] = -(tcur * request.loads[a] + f[a]);
-        if (i == 1) {
-          for (int a = 0; a < kCapDofs; ++a) {
-            for (int b = a + 1; b < kCapDofs; ++b) {
-              const double mean = (At(k, a, b) + At(k, b, a)) / 2.0;
-              At(k, a, b) = mean;
-              At(k, b, a) = mean;
-            }
-          }
-          if (mixed) ClipCoupling(k);
-        }
-
-        Vector6 du{};
-        if (!SolveIncrement(k, r, mixed, request.prescribed, tcur, u, files.channel(FileRole::kIterationTrace),
-                            du)) {
-          WriteSingularWarning(results, runtime);
-          WriteCapStatusLine(files.status(), kCapStatusSingular, 0.0);
-          runtime.Flush();
-          result.displacements = u;
-          result.iterations = total_iterations;
-          result.load_fraction = reached;
-          result.status_line = kCapStatusSingular;
-          status = error::kSingularStiffness;
-          return;
-        }
-        if (!AllFinite(du)) break;
-        for (int a = 0; a < kCapDofs; ++a) u[a] += du[a];
-        ++total_iterations;
-
-        const CapConvergenceMeasures m = Measures(du, u);
-        WriteIterationLines(runtime, i, m, alternative);
-        runtime.Flush();
-        const bool translations = PartConverged(m.err_dsp, m.inc_dsp, m.tot_dsp, m.max_dsp, i, ctl.tol_cap,
-                                                alternative, ctl.alt_tol_deflection);
-        const bool rotations = PartConverged(m.err_rot, m.inc_rot, m.tot_rot, m.max_rot, i, ctl.tol_cap,
-                                             alternative, ctl.alt_tol_rotation);
-        if (i > 1 && translations && rotations) {
-          accepted = true;
-          break;
-        }
-        if (i > max_iterations) break;
-        previous_increment = du;
-      }
-
-      if (accepted) {
-        u_accepted = u;
-        reached = tcur;
-        const double previous = tcur;
-        tcur += dtcur;
-        if (tcur > 1.0 && previous < 1.0 - kFullLoadTolerance) tcur = 1.0;
-        if (tcur > 1.0) break;
-        ++step;
-        continue;
-      }
-      u = u_accepted;
-      dtcur /= 2.0;
-      if (fmin > dtcur) {
-        give_up_pile_status = flags.pile_status.load();
-        WriteGiveUpWarning(results, give_up_pile_status, max_iterations);
-        WriteGiveUpWarning(runtime, give_up_pile_status, max_iterations);
-        gave_up = true;
-        tcur = kGiveUpFraction;
-        break;
-      }
-      tcur -= dtcur;
+  LoadSteppingProblem problem;
+  problem.dofs = kSpaceDofs;
+  problem.translations = kSpaceTranslations;
+  problem.rotations = kSpaceRotations;
+  problem.resistance_forces = false;
+  problem.is_combination = request.is_combination;
+  problem.loads = request.loads;
+  problem.mixed = mixed;
+  if (mixed) {
+    problem.load_flags = request.prescribed.load_flags;
+    problem.prescribed = request.prescribed.values;
+    problem.point_transfer = PointTransfer(request.prescribed.point);
+  }
+  problem.force = [&](const Vector6& u, ErrorCode& s) {
+    ctx.warning_sink = &files.channel(FileRole::kWarningScratch);
+    Vector6 f = FVEC(ctx, u, s);
+    ctx.warning_sink = nullptr;
+    if (passive && s == error::kNone) {
+      const CapPassiveLoad pl = CapPassiveForce(passive_data, u);
+      for (int a = 0; a < kCapDofs; ++a) f[a] += pl.force[a];
     }
-  }
+    return f;
+  };
+  problem.stiffness = [&](const Vector6& u, const Vector6& previous_increment, int iteration, ErrorCode& s) {
+    Matrix6 k = STIFF(ctx, u, previous_increment, iteration, small_step, s);
+    if (passive && s == error::kNone) {
+      const Matrix6 kp = CapPassiveStiffness(
+          passive_data, u, StiffnessDifferenceSteps(store.units.is_si(), previous_increment, iteration, small_step));
+      for (int a = 0; a < kCapDofs * kCapDofs; ++a) k[a] += kp[a];
+    }
+    AddGroupFactorTangent(ctx, u, request.loads, previous_increment, iteration, small_step, k, s);
+    return k;
+  };
+  // The group reduction factors follow the cap displacement: refreshed at the start of
+  // every iteration and, for the results pass and the reports, at the final displacement.
+  problem.before_iteration = [&](const Vector6& u, int iteration) {
+    RefreshGroupFactors(store, u, request.loads, iteration);
+  };
+  problem.results_pass = [&](const Vector6& u, ErrorCode& s) { return FVEC(ctx, u, s); };
 
-  // 5. Pile warnings of the last force evaluation.
-  if (WritePileWarningSummary(results, runtime, flags.bearing_warnings.load(), flags.pullout_warnings.load(),
-                              flags.torsion_warnings.load(), store.control.extend_curves_option)) {
-    flags.pile_status.store(kPileLimitWarnings);
-  }
-  CopyWarningScratch(files, work);
+  problem.equivalent_stiffness_pass = request.equivalent_stiffness_pass;
+  problem.equivalent_pass = [&](const Vector6& u, ErrorCode& s) { (void)FVEC(ctx, u, s); };
 
-  // 6. Status line, results pass and the cap report.
-  const bool complete = reached >= 1.0 - kFullLoadTolerance;
-  const double percent = reached * 100.0;
-  int line = kCapStatusPartialLoad;
-  if (complete) {
-    line = kCapStatusCompleted;
-  } else if (gave_up && reached == 0.0) {
-    line = give_up_pile_status == kPileNoClosure || give_up_pile_status == kPileCurvesTooShort
-               ? kCapStatusNoPileConvergence
-               : kCapStatusNoCapConvergence;
-  }
-  WriteCapStatusLine(files.status(), line, percent);
-
-  // The results pass and the reports use the group factors of the final displacement.
-  RefreshGroupFactors(store, u, request.loads, last_iteration);
-  flags.pass_mode = kPassResults;
-  store.printing_pass = true;
-  flags.soil_movement_scale = reached;
-  const Vector6 f = FVEC(ctx, u, status);
-  flags.pass_mode = kPassIterate;
-  store.printing_pass = false;
-
-  result.displacements = u;
-  result.load_fraction = reached;
-  result.iterations = total_iterations;
-  result.status_line = line;
-  result.pile_forces = f;
-  for (int a = 0; a < kCapDofs; ++a) result.equivalent_load[a] = reached * request.loads[a];
+  LoadSteppingOutcome outcome;
+  SolveByLoadStepping(store, files, flags, work.stepping, sink, problem, outcome, status);
+  result.displacements = outcome.displacements;
+  result.load_fraction = outcome.load_fraction;
+  result.iterations = outcome.iterations;
+  result.status_line = outcome.status_line;
+  result.pile_forces = outcome.pile_forces;
+  for (int a = 0; a < kCapDofs; ++a) result.equivalent_load[a] = outcome.load_fraction * request.loads[a];
   if (passive) {
     result.passive = true;
-    result.passive_load = CapPassiveForce(passive_data, u);
+    result.passive_load = CapPassiveForce(passive_data, outcome.displacements);
   }
   if (status != error::kNone) return;
+  if (request.equivalent_stiffness_pass) {
+    if (request.write_equivalent_stiffnesses) request.write_equivalent_stiffnesses(status);
+    sink.Flush();
+    return;
+  }
 
-  ReportCap(store, files, request, result, mixed);
+  ReportCap(store, sink, request, result, mixed);
   if (request.write_pile_results) request.write_pile_results(status);
   if (status != error::kNone) return;
-  if (request.write_equivalent_stiffness) {
-    flags.pass_mode = kPassEquivalentStiffness;
-    FVEC(ctx, u, status);
-    flags.pass_mode = kPassIterate;
-    if (status != error::kNone) return;
-    request.write_equivalent_stiffness(last_tangent, status);
-    if (status != error::kNone) return;
-  }
-
-  // 7. Partial load.
-  if (!complete) {
-    WritePartialLoadWarning(results, percent);
-    WritePartialLoadWarning(files.summary(), percent);
-  }
-  runtime.Flush();
+  FinishLoadStepping(sink, outcome);
 }
 
 }  // namespace quarl

@@ -13,9 +13,13 @@
 // warnings are summarised, the results pass lets every pile store its results, and the
 // cap is reported (TABLE L).
 //
+// The stepping, halving, acceptance and give-up logic is the load-stepping Newton
+// iteration of group/load_stepping_newton.h; this is its space form (six freedoms, F the
+// force of the piles on the cap, STIFF with the embedded cap's passive stiffness).
+//
 // Control values come from store.current (the case's tolerance, iteration limit, f0,
-// fmin, alternative tolerances and thread count). Reports go to the runtime, results,
-// summary, graphics, status and iteration trace files; the per-pile warnings of each
+// fmin, alternative tolerances and thread count). Every report line goes through the
+// request's report sink (none: nothing is written); the per-pile warnings of each
 // warning pass go to the warning scratch file (in memory when the file set names none).
 //
 // Status: 4 on a stop request (checked in every iteration), error::kSingularStiffness
@@ -38,7 +42,9 @@
 #include "core/model_store.h"
 #include "group/cap_iteration_flags.h"
 #include "group/cap_passive_load.h"
+#include "group/cap_solution_report.h"
 #include "group/cap_vectors.h"
+#include "group/load_stepping_newton.h"
 #include "group/pile_head_forces.h"
 #include "group/pile_head_responder.h"
 
@@ -66,12 +72,16 @@ struct RigidCapRequest {
   bool is_combination = false;
   Vector6 loads{};                  // P at the origin, scaled
   PrescribedCapMotion prescribed;   // used by load cases only
+  // Where the iteration trace, status lines, warnings and TABLE L go; null writes nothing.
+  CapSolutionReport* report = nullptr;
   // Called where the pile tables belong, after TABLE L (the results writer).
   std::function<void(ErrorCode&)> write_pile_results;
-  // Stiffness estimation: when set, an equivalent-stiffness pass follows the results
-  // pass (every pile stores its secant stiffnesses) and this is called with the last
-  // tangent stiffness of the group at the origin (positive: load per displacement).
-  std::function<void(const Matrix6& tangent, ErrorCode&)> write_equivalent_stiffness;
+  // The equivalent-stiffness pass of the cap stiffness estimation in place of the
+  // results pass and TABLE L: the tangent at the final displacement goes to the
+  // equivalent stiffness file, every pile stores its equivalent stiffnesses, and
+  // write_equivalent_stiffnesses writes their blocks.
+  bool equivalent_stiffness_pass = false;
+  std::function<void(ErrorCode&)> write_equivalent_stiffnesses;
 };
 
 struct RigidCapResult {
@@ -89,8 +99,17 @@ struct RigidCapResult {
 struct RigidCapWorkspace {
   PileLoopWorkspace loops;
   CapIterationFlags flags;
-  bool warning_scratch_on_disk = false;
+  LoadSteppingWorkspace stepping;
 };
+
+// Writes the refusal of an option this build cannot run to the runtime file and sets
+// error::kNotAvailable (flexible cap in a space analysis, group reduction factors,
+// embedded cap by equivalent spring). Returns true when the status is non-zero.
+bool RefuseUnavailableCapOptions(const ModelStore& store, FileSet& files, ErrorCode& status);
+
+// The embedded cap's passive data: mean embedment and mean cap soil resistance over the
+// pile groups, the cap thickness and the head X of the last group.
+CapPassiveData PassiveDataOf(const ModelStore& store, const PileHeadResponder& responder);
 
 void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& responder,
                    RigidCapWorkspace& work, const RigidCapRequest& request, RigidCapResult& result,

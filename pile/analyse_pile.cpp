@@ -106,38 +106,51 @@ PileAnalysisOutcome AnalysePile(const ModelStore& store, int group,
   PileAnalysisOutcome outcome;
   if (status != error::kNone) return outcome;
   const PileGroup& pile = store.piles.group(group);
+  const bool plane = store.control.is_2d();
 
   // 1-2. Local axes and the local head displacement.
-  const PileTransformation t = MakePileTransformation(pile);
+  const PileTransformation t = MakePileTransformation(pile, plane);
   outcome.angles = t.angles;
   const PileVector6 u = t.ToLocal(head_displacement);
   outcome.local_displacement = u;
 
   // 3. Axial force.
+  PileWarningControl warnings = control.warnings;
+  warnings.plane = plane;
   std::int32_t axial_status = 0;
-  double n = AxialPileForce(store, group, u[0], control.warnings, scratch, sink, axial_status,
-                            status);
+  double n = AxialPileForce(store, group, u[0], warnings, scratch, sink, axial_status, status);
   if (status != error::kNone) return outcome;
   StorePileStatus(control, axial_status, outcome);
   const bool along_pile = store.current.axial_variation != 0 && !pile.has_user_ls() &&
                           store.generated_curves.load_settlement_of(group) != nullptr;
   n *= pile.axial_factor;
 
-  // 4. Torque; a pinned head carries none.
-  double torque = PileTorque(store, group, u[3], control.warnings);
+  // 4. Torque; a pinned head carries none, and a plane analysis has no torsion.
   const bool pinned = pile.connection_y == kConnectionPinned || pile.connection_z == kConnectionPinned;
-  if (pinned) torque = 0.0;
+  double torque = 0.0;
+  if (!plane) {
+    torque = PileTorque(store, group, u[3], warnings);
+    if (pinned) torque = 0.0;
+  }
 
   // 5. Discretisation.
-  NODE(store, group, scratch.nodes, sink, status);
+  if (plane) {
+    NODE2D(store, group, scratch.nodes, sink, status);
+  } else {
+    NODE(store, group, scratch.nodes, sink, status);
+  }
   if (status != error::kNone) return outcome;
   const int increments = scratch.nodes.increments;
 
-  // 6. Lateral solution.
-  const LateralHeadValues head{u[1], -u[5], u[2], u[4]};
+  // 6. Lateral solution. Plane y takes the local 2 deflection and the negated rotation
+  // about local 3 in both analyses: the plane's rotation is the rotation about local 3,
+  // so the plane analysis is the space analysis with nothing in plane z.
+  const LateralHeadValues head = plane ? LateralHeadValues{u[1], -u[5], 0.0, 0.0}
+                                       : LateralHeadValues{u[1], -u[5], u[2], u[4]};
   const LateralCaseLoads loads{control.soil_movement_scale, control.distributed_loads};
   BuildLateralPileInput(store, group, scratch.nodes, t, head, n,
                         along_pile ? &scratch.axial_force : nullptr, loads, scratch.lateral);
+  scratch.lateral.single_plane = plane;
   scratch.soil_state = PileSoilState{};
   scratch.springs.Bind(store, group, scratch.nodes,
                        SoilReactionSettingsOf(store, control.p_multiplier, control.y_multiplier),
@@ -156,36 +169,41 @@ PileAnalysisOutcome AnalysePile(const ModelStore& store, int group,
     StorePileStatus(control, kPileStatusCurvesTooShort, outcome);
   }
 
-  // 8-9. Local forces, then global axes.
+  // 8-9. Local forces of one pile, those of the group (m piles), then global axes.
   const double m = pile.pile_multiplier;
+  const PileVector6 one_pile = {-n,
+                                -lateral.lateral_force_y,
+                                -lateral.lateral_force_z,
+                                -torque,
+                                lateral.head_moment_z,
+                                -lateral.head_moment_y};
   outcome.axial_force = n;
   outcome.torque = torque;
-  outcome.local_force = {-m * n,
-                         -m * lateral.lateral_force_y,
-                         -m * lateral.lateral_force_z,
-                         -m * torque,
-                         m * lateral.head_moment_z,
-                         -m * lateral.head_moment_y};
+  for (std::size_t i = 0; i < one_pile.size(); ++i) outcome.local_force[i] = m * one_pile[i];
   outcome.head_force = t.ToGlobal(outcome.local_force);
 
   if (slot == nullptr || control.pass_mode == kPilePassIterate) return outcome;
   if (!along_pile) FillSlots(scratch.axial_displacement, increments, u[0]);
   if (control.pass_mode == kPilePassResults) {
+    // The pile-top forces are those of one pile (a plane analysis' row of m piles
+    // carries m times them).
     slot->top.global_displacement = head_displacement;
     slot->top.local_displacement = u;
-    slot->top.global_force = outcome.head_force;
-    slot->top.local_force = outcome.local_force;
+    slot->top.global_force = m == 1.0 ? outcome.head_force : t.ToGlobal(one_pile);
+    slot->top.local_force = one_pile;
     BuildSlotSections(store, group, increments, scratch.nodes.increment_length, scratch.sections);
     StoreNodeResults(scratch.lateral, scratch.profile, scratch.sections,
                      scratch.axial_displacement, t.rotation, control.stress_unit_factor,
                      slot->nodes);
   } else if (control.pass_mode == kPilePassEquivalentStiffness) {
-    // A pinned head carries no torque, so it has no torsional stiffness either.
-    const double torsion_slope =
-        pinned ? 0.0 : InitialSlope(PointsOf(TorqueRotationCurveOf(store, group)));
+    // A plane analysis takes no initial slope for a pile without axial displacement:
+    // its axial stiffness is then 0. A pinned head carries no torque, so it has no
+    // torsional stiffness either.
+    const double initial_ls = plane ? 0.0 : InitialSlope(PointsOf(LoadSettlementCurveOf(store, group)));
+    const double initial_tr =
+        plane || pinned ? 0.0 : InitialSlope(PointsOf(TorqueRotationCurveOf(store, group)));
     StoreEquivalentStiffness(increments, scratch.nodes.increment_length, scratch.profile, n, u[0],
-                             InitialSlope(PointsOf(LoadSettlementCurveOf(store, group))), torque,
-                             u[3], torsion_slope, slot->equivalent);
+                             initial_ls, torque, u[3], initial_tr, slot->equivalent);
   }
   return outcome;
 }
@@ -196,7 +214,7 @@ PileAnalysisOutcome AnalysePileAtOrigin(const ModelStore& store, int group,
                                         PileAnalysisScratch& scratch, PileGroupResults* slot,
                                         const WarningSink& sink, ErrorCode& status) {
   const PileGroup& pile = store.piles.group(group);
-  const PileTransformation t = MakePileTransformation(pile);
+  const PileTransformation t = MakePileTransformation(pile, store.control.is_2d());
   PileAnalysisOutcome outcome =
       AnalysePile(store, group, t.OriginDisplacementToHead(cap_displacement), control, scratch,
                   slot, sink, status);

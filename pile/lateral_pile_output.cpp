@@ -44,6 +44,9 @@ void StoreNodeResults(const LateralPileInput& input, const LateralPileProfile& p
   out.max_stress = 0.0;
   out.max_shear_stress = 0.0;
   for (auto& column : out.quantity) column.fill(0.0);
+  out.slope_y.fill(0.0);
+  out.slope_z.fill(0.0);
+  out.secant_modulus.fill(0.0);
   const LateralPlaneProfile& py = profile.y;
   const LateralPlaneProfile& pz = profile.z;
   for (int i = kPileHeadSlot; i <= TipSlot(n); ++i) {
@@ -85,6 +88,9 @@ void StoreNodeResults(const LateralPileInput& input, const LateralPileProfile& p
     const SlotSection& sec = sections[i];
     set(q::kMomentRatio, sec.moment_capacity > kZeroMagnitude ? moment / sec.moment_capacity : 0.0);
     set(q::kShearRatio, sec.shear_capacity > kZeroMagnitude ? shear / sec.shear_capacity : 0.0);
+    out.slope_y[i] = py.slope[i];
+    out.slope_z[i] = pz.slope[i];
+    out.secant_modulus[i] = profile.secant_modulus[i];
     out.max_stress = std::max(out.max_stress, stress.total);
     out.max_shear_stress = std::max(out.max_shear_stress, stress.shear);
   }

@@ -49,8 +49,8 @@ NodeStress StressAtNode(const SlotSection& section, double axial_force, double m
 // Results pass: the 25 quantities at slots 4 .. N + 4 of the closed solution.
 //   axial_displacement: local x displacement per slot (from the axial analysis).
 //   local_to_global: rows = global X, Y, Z; columns = local x, y, z.
-// Deflections, moments, shears and reactions are stored in the solver's local sign
-// convention.
+// Deflections, slopes, moments, shears and reactions are stored in the solver's local
+// sign convention; the secant soil modulus is the one of the last solution.
 void StoreNodeResults(const LateralPileInput& input, const LateralPileProfile& profile,
                       const SlotSections& sections, const SlotArray& axial_displacement,
                       const std::array<std::array<double, 3>, 3>& local_to_global,

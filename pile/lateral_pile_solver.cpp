@@ -216,16 +216,17 @@ LateralPileResult SolveLaterallyLoadedPile(const LateralPileInput& in, SoilSprin
   FillSlots(out.secant_modulus, closing, 0.0);
   springs.InitialModulus(RealNodes(out.secant_modulus, n), status);
   if (status != error::kNone) return result;
+  const bool both = !in.single_plane;
   for (int i = kPileHeadSlot; i <= tip; ++i) {
     out.y.load[i] = in.plane_y.distributed_load[i];
-    out.z.load[i] = in.plane_z.distributed_load[i];
+    if (both) out.z.load[i] = in.plane_z.distributed_load[i];
   }
   out.y.bending_stiffness = in.plane_y.bending_stiffness;
   out.z.bending_stiffness = in.plane_z.bending_stiffness;
   const bool nonlinear = !in.mc_sets.empty();
   if (nonlinear) {
     UpdateStiffness(in, in.plane_y, out.y);
-    UpdateStiffness(in, in.plane_z, out.z);
+    if (both) UpdateStiffness(in, in.plane_z, out.z);
   }
 
   Recursion rec;
@@ -236,18 +237,20 @@ LateralPileResult SolveLaterallyLoadedPile(const LateralPileInput& in, SoilSprin
   for (;;) {
     if (nonlinear && in.ei_from_previous_iteration && iteration > 1) {
       UpdateStiffness(in, in.plane_y, out.y);
-      UpdateStiffness(in, in.plane_z, out.z);
+      if (both) UpdateStiffness(in, in.plane_z, out.z);
     }
     previous_y = out.y.deflection;
     previous_z = out.z.deflection;
     SolvePlane(n, h, in.plane_y.head, out.y.bending_stiffness, in.plane_y.axial_force,
                out.secant_modulus, out.y.load, rec, out.y.deflection);
-    SolvePlane(n, h, in.plane_z.head, out.z.bending_stiffness, in.plane_z.axial_force,
-               out.secant_modulus, out.z.load, rec, out.z.deflection);
+    if (both) {
+      SolvePlane(n, h, in.plane_z.head, out.z.bending_stiffness, in.plane_z.axial_force,
+                 out.secant_modulus, out.z.load, rec, out.z.deflection);
+    }
     result.iterations = iteration;
     if (nonlinear && !in.ei_from_previous_iteration) {
       UpdateStiffness(in, in.plane_y, out.y);
-      UpdateStiffness(in, in.plane_z, out.z);
+      if (both) UpdateStiffness(in, in.plane_z, out.z);
     }
     if (iteration > 1 && Closed(n, out.y.deflection, previous_y, out.z.deflection, previous_z,
                                 in.tolerance)) {
@@ -262,23 +265,28 @@ LateralPileResult SolveLaterallyLoadedPile(const LateralPileInput& in, SoilSprin
       resultant[i] = std::hypot(out.y.deflection[i], out.z.deflection[i]);
     }
     const std::span<const double> no_movement;
+    // A single plane moves the soil in plane y only: plane z's movement is read as zero.
+    static constexpr SlotArray kStill{};
+    const SlotArray& movement_z = both ? in.plane_z.soil_movement : kStill;
     springs.SecantModulus(RealNodes(resultant, n),
                           in.soil_movement ? RealNodes(in.plane_y.soil_movement, n) : no_movement,
-                          in.soil_movement ? RealNodes(in.plane_z.soil_movement, n) : no_movement,
+                          in.soil_movement ? RealNodes(movement_z, n) : no_movement,
                           RealNodes(out.secant_modulus, n), status);
     if (status != error::kNone) return result;
     if (in.soil_movement) {
       for (int i = kPileHeadSlot; i <= tip; ++i) {
         out.y.load[i] = out.secant_modulus[i] * in.plane_y.soil_movement[i] +
                         in.plane_y.distributed_load[i];
-        out.z.load[i] = out.secant_modulus[i] * in.plane_z.soil_movement[i] +
-                        in.plane_z.distributed_load[i];
+        if (both) {
+          out.z.load[i] = out.secant_modulus[i] * in.plane_z.soil_movement[i] +
+                          in.plane_z.distributed_load[i];
+        }
       }
     }
   }
 
   result.lateral_force_y = PlaneResults(n, h, in.plane_y.axial_force, out.secant_modulus, out.y);
-  result.lateral_force_z = PlaneResults(n, h, in.plane_z.axial_force, out.secant_modulus, out.z);
+  if (both) result.lateral_force_z = PlaneResults(n, h, in.plane_z.axial_force, out.secant_modulus, out.z);
   result.head_moment_y = out.y.moment[kPileHeadSlot];
   result.head_moment_z = out.z.moment[kPileHeadSlot];
   return result;

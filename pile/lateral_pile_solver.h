@@ -69,6 +69,10 @@ struct LateralPileInput {
   // "USE EI FROM PREVIOUS ITERATION": EI recomputed at the start of each iteration
   // from the deflections of the previous one, instead of after every solution.
   bool ei_from_previous_iteration = false;
+  // Plane analysis: plane y alone is solved; plane z keeps zero deflections, loads and
+  // results, so the soil modulus is read at |y| (the space solution with nothing in
+  // plane z, without its cost).
+  bool single_plane = false;
   double tolerance = 0.0;          // TOL on |y_new - y_previous|, length
   std::int32_t max_iterations = 1; // MAXIT
 };

@@ -20,7 +20,19 @@ constexpr std::string_view kAxialForce = "AX. FORCE=";
 constexpr std::string_view kRotation = "ROTATION =";
 constexpr std::string_view kTorque = "T. MOMENT=";
 
-LimitText TextOf(PileLimit limit) {
+LimitText TextOf(PileLimit limit, bool plane) {
+  if (plane) {
+    switch (limit) {
+      case PileLimit::kBearingFailure:
+        return {"APPARENT FAILURE IN BEARING     ", kAxialDisplacement, kAxialForce};
+      case PileLimit::kBearingMaximum:
+        return {"MAXIMUM LOAD REACHED IN BEARING  ", kAxialDisplacement, kAxialForce};
+      case PileLimit::kPullOutMaximum:
+        return {"MAXIMUM LOAD REACHED IN PULLOUT  ", kAxialDisplacement, kAxialForce};
+      default:
+        break;
+    }
+  }
   switch (limit) {
     case PileLimit::kBearingFailure:
       return {"APPARENT FAILURE IN BEARING    ,", kAxialDisplacement, kAxialForce};
@@ -48,11 +60,12 @@ bool IsBearing(PileLimit limit) {
 }  // namespace
 
 std::string_view FormatPileLimitWarning(PileLimit limit, int group, double displacement,
-                                        double curve_limit, double force, std::span<char> out) {
+                                        double curve_limit, double force, std::span<char> out,
+                                        bool plane) {
   constexpr std::size_t kCapacity = 256;
   assert(out.size() >= kCapacity);
   if (out.size() < kCapacity) return {};
-  const LimitText text = TextOf(limit);
+  const LimitText text = TextOf(limit, plane);
   std::size_t len = 0;
   const auto append = [&](std::string_view s) {
     std::copy(s.begin(), s.end(), out.begin() + static_cast<std::ptrdiff_t>(len));
@@ -82,7 +95,7 @@ void PileWarningControl::Report(PileLimit limit, int group, double displacement,
   if (!enabled) return;
   std::array<char, 256> buffer{};
   const std::string_view lines =
-      FormatPileLimitWarning(limit, group, displacement, curve_limit, force, buffer);
+      FormatPileLimitWarning(limit, group, displacement, curve_limit, force, buffer, plane);
   if (text != nullptr) {
     text->append(lines);
   } else if (sink != nullptr) {

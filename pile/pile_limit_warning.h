@@ -32,9 +32,12 @@ enum class PileLimit {
 };
 
 // The warning lines, each ending in '\n', the leading empty line included; written
-// into `out` (256 characters suffice). No allocation.
+// into `out` (256 characters suffice). No allocation. A plane analysis writes its own
+// texts: "APPARENT FAILURE IN BEARING     ", "MAXIMUM LOAD REACHED IN BEARING  ",
+// "MAXIMUM LOAD REACHED IN PULLOUT  " (the pull-out failure text is the same).
 std::string_view FormatPileLimitWarning(PileLimit limit, int group, double displacement,
-                                        double curve_limit, double force, std::span<char> out);
+                                        double curve_limit, double force, std::span<char> out,
+                                        bool plane = false);
 
 // Where the limit warnings of the pile analyses go, and their counters. The counters
 // and the pile status belong to the caller (the cap iteration's per-case record);
@@ -49,6 +52,7 @@ struct PileWarningControl {
   // warnings go to `sink` (its results channel only), one block each.
   std::string* text = nullptr;
   const WarningSink* sink = nullptr;
+  bool plane = false;    // plane analysis: the plane texts
 
   // Writes and counts the warning when enabled.
   void Report(PileLimit limit, int group, double displacement, double curve_limit,

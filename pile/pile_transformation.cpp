@@ -6,14 +6,30 @@ namespace quarl {
 
 PileTransformation MakePileTransformation(double alpha, double beta, double theta, double cx,
                                           double cy, double cz) {
-  PileTransformation t;
-  PileAngleFunctions& a = t.angles;
+  PileAngleFunctions a;
   a.sin_alpha = std::sin(alpha);
   a.cos_alpha = std::cos(alpha);
   a.sin_beta = std::sin(beta);
   a.cos_beta = std::cos(beta);
   a.sin_theta = std::sin(theta);
   a.cos_theta = std::cos(theta);
+  return MakePileTransformation(a, cx, cy, cz);
+}
+
+PileTransformation MakePlanePileTransformation(double batter, double cx, double cy) {
+  // ALPHA = THETA = 0 and BETA = 90 degrees - batter, with the sines and cosines of the
+  // batter taken as they are so that the plane and the space forms agree to the bit.
+  PileAngleFunctions a;
+  a.sin_beta = std::cos(batter);
+  a.cos_beta = std::sin(batter);
+  return MakePileTransformation(a, cx, cy, 0.0);
+}
+
+PileTransformation MakePileTransformation(const PileAngleFunctions& angles, double cx, double cy,
+                                          double cz) {
+  PileTransformation t;
+  t.angles = angles;
+  const PileAngleFunctions& a = t.angles;
   const double sa = a.sin_alpha, ca = a.cos_alpha;
   const double sb = a.sin_beta, cb = a.cos_beta;
   const double st = a.sin_theta, ct = a.cos_theta;

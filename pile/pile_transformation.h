@@ -65,9 +65,22 @@ PileVector6 Multiply(const PileMatrix6& m, const PileVector6& v);
 PileTransformation MakePileTransformation(double alpha, double beta, double theta, double cx,
                                           double cy, double cz);
 
+// The same from the sines and cosines of the angles.
+PileTransformation MakePileTransformation(const PileAngleFunctions& angles, double cx, double cy,
+                                          double cz);
+
+// A pile of a plane analysis: in the X-Y plane with its head at (cx, cy, 0), battered
+// by `batter` (radians, from the vertical, the pile axis going down towards +Y). It is
+// the space pile with ALPHA = THETA = 0 and BETA = 90 degrees - batter: axis 1 =
+// (cos b, sin b, 0), axis 2 = (-sin b, cos b, 0), axis 3 = global Z, so the plane's
+// rotation is the rotation about local axis 3 and the lateral deflection lies along
+// local axis 2.
+PileTransformation MakePlanePileTransformation(double batter, double cx, double cy);
+
 // The transformation of a pile group (its angles in radians, after the echo of the
-// arrangement).
-inline PileTransformation MakePileTransformation(const PileGroup& pile) {
+// arrangement), in the space form or, for a plane analysis, the plane form.
+inline PileTransformation MakePileTransformation(const PileGroup& pile, bool plane = false) {
+  if (plane) return MakePlanePileTransformation(pile.alpha, pile.x, pile.y);
   return MakePileTransformation(pile.alpha, pile.beta, pile.theta, pile.x, pile.y, pile.z);
 }
 

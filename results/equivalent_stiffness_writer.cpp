@@ -12,7 +12,7 @@ constexpr int kDigits = 8;
 constexpr int kLastSlot = static_cast<int>(std::tuple_size_v<PileSlotArray>) - 1;
 }  // namespace
 
-void WriteEquivalentStiffnesses(ReportChannel& ch, std::span<const PileGroupResults> results) {
+void WriteEquivalentStiffnesses(ReportChannel& ch, std::span<const PileGroupResults> results, bool plane) {
   for (std::size_t i = 0; i < results.size(); ++i) {
     const PileEquivalentStiffness& e = results[i].equivalent;
     ch.Put("* PILE GROUP *");
@@ -21,7 +21,7 @@ void WriteEquivalentStiffnesses(ReportChannel& ch, std::span<const PileGroupResu
     ch.PutLine("       * PILE TOP EQUIVALENT STIFFNESSES");
     WriteNumber(ch, 17, kDigits, e.axial_force);
     WriteNumber(ch, 17, kDigits, e.axial_stiffness);
-    WriteNumber(ch, 17, kDigits, e.torsional_stiffness);
+    if (!plane) WriteNumber(ch, 17, kDigits, e.torsional_stiffness);
     EndLine(ch);
     ch.PutLine("       * EQUIVALENT STIFFNESSES ALONG PILE");
     WriteBlanks(ch, 6);
@@ -33,7 +33,7 @@ void WriteEquivalentStiffnesses(ReportChannel& ch, std::span<const PileGroupResu
       WriteBlanks(ch, 6);
       WriteNumber(ch, 16, kDigits, e.distance[s]);
       WriteNumber(ch, 17, kDigits, e.secant_modulus[s]);
-      WriteNumber(ch, 17, kDigits, e.secant_modulus[s]);
+      if (!plane) WriteNumber(ch, 17, kDigits, e.secant_modulus[s]);
       EndLine(ch);
     }
   }
@@ -47,7 +47,8 @@ void WriteEquivalentStiffnesses(const ModelStore& store, FileSet& files, ErrorCo
     return;
   }
   WriteEquivalentStiffnesses(files.channel(FileRole::kEquivalentStiffness),
-                             std::span<const PileGroupResults>(store.pile_results.data(), n));
+                             std::span<const PileGroupResults>(store.pile_results.data(), n),
+                             store.control.is_2d());
 }
 
 }  // namespace quarl

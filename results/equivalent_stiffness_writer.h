@@ -11,7 +11,10 @@
 //   6 blanks and the increment length (16 columns)
 //   per node slot, head to tip: 6 blanks, the distance from the head (16 columns) and
 //   the secant modulus written twice (17 columns each)
-// Numbers in WriteNumber style with 8 digits, internal units.
+// Numbers in WriteNumber style with 8 digits, internal units. A plane analysis writes
+// the axial force and the axial stiffness only, and the secant modulus once per node
+// (its equivalent-stiffness pass takes an axial stiffness of 0 for a pile without axial
+// displacement).
 
 #include <span>
 
@@ -23,9 +26,11 @@
 
 namespace quarl {
 
-void WriteEquivalentStiffnesses(ReportChannel& ch, std::span<const PileGroupResults> results);
+void WriteEquivalentStiffnesses(ReportChannel& ch, std::span<const PileGroupResults> results,
+                                bool plane = false);
 
-// The blocks of the store's pile groups to the equivalent stiffness file.
+// The blocks of the store's pile groups to the equivalent stiffness file (the plane form
+// in a plane analysis).
 // error::kInternal when the store holds fewer result slots than pile groups.
 void WriteEquivalentStiffnesses(const ModelStore& store, FileSet& files, ErrorCode& status);
 

@@ -29,6 +29,9 @@ void FoldGroup(PileGroupResults& lo, PileGroupResults& hi, const PileGroupResult
   for (std::size_t q = 0; q < r.nodes.quantity.size(); ++q) {
     Fold(lo.nodes.quantity[q], hi.nodes.quantity[q], r.nodes.quantity[q]);
   }
+  Fold(lo.nodes.slope_y, hi.nodes.slope_y, r.nodes.slope_y);
+  Fold(lo.nodes.slope_z, hi.nodes.slope_z, r.nodes.slope_z);
+  Fold(lo.nodes.secant_modulus, hi.nodes.secant_modulus, r.nodes.secant_modulus);
   lo.nodes.increments = hi.nodes.increments = r.nodes.increments;
   lo.nodes.increment_length = hi.nodes.increment_length = r.nodes.increment_length;
 }

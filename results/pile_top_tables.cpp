@@ -40,6 +40,34 @@ const double* SubTableValues(const PileScratchRecord& r, int table, int sub_tabl
   return r.local_force.data() + 6;  // the stress
 }
 
+// Plane form: the components (X, Y, rotation about Z) of the six, and the stress.
+constexpr std::array<int, 3> kPlaneComponents = {0, 1, 5};
+constexpr int kPlaneValueWidth = 11;
+
+double PlaneSubTableValue(const PileScratchRecord& r, int table, int sub_table, int c) {
+  const bool local = table == kLocalTable;
+  if (sub_table == kReactionSubTable && c == 3) return r.global_force[6];
+  const auto i = static_cast<std::size_t>(kPlaneComponents[static_cast<std::size_t>(c)]);
+  if (sub_table == kDisplacementSubTable) return local ? r.local_displacement[i] : r.global_displacement[i];
+  return local ? r.local_force[i] : r.global_force[i];
+}
+
+// The label cells of a plane sub-table.
+std::array<std::string, 4> PlaneLabelCells(int table, int sub_table, const UnitLabels& l) {
+  const std::string len(l.len_int2);
+  const std::string rad(l.rad);
+  const std::string force(l.force_out3);
+  const std::string moment = force + std::string(l.dash) + len;
+  const std::string stress = "STRESS," + StressUnitCell(l);
+  const bool local = table == kLocalTable;
+  if (sub_table == kDisplacementSubTable) {
+    if (local) return {" DISP. x," + len, "DISP. y," + len, "ROT. z," + rad, ""};
+    return {" DISP. X," + len, "DISP. Y," + len, "ROT. Z," + rad, ""};
+  }
+  if (local) return {"  AXIAL," + force, "LAT. y," + force, "MOM z," + moment, stress};
+  return {" FOR. X," + force, "FOR. Y," + force, "MOM Z," + moment, stress};
+}
+
 struct ColumnExtremes {
   std::array<double, kResultColumnCount> minimum{};
   std::array<double, kResultColumnCount> maximum{};
@@ -135,6 +163,69 @@ void WritePileTopSubTable(ReportChannel& ch, int table, int sub_table,
   group_line(e.maximum_group);
 }
 
+// The plane pile-top sub-table on one channel: displacements (3 values) or reactions
+// and the stress (4 values); rows of 7 blanks, the group (6 columns), 6 blanks and the
+// values (11 columns, 2 blanks after each).
+void WritePlaneSubTable(ReportChannel& ch, int table, int sub_table,
+                        std::span<const PileScratchRecord> records, const UnitLabels& labels,
+                        bool with_group_title) {
+  const int count = sub_table == kReactionSubTable ? 4 : 3;
+  const auto cells = PlaneLabelCells(table, sub_table, labels);
+  ch.EndRecord();
+  WriteBlanks(ch, 6);
+  ch.Put(with_group_title ? " PILE GROUP " : "            ");
+  // Each label ends over the last asterisk of its column.
+  static constexpr std::array<int, 4> kReactionStars = {11, 11, 12, 16};
+  const auto stars = [&](int c) {
+    return sub_table == kReactionSubTable ? kReactionStars[static_cast<std::size_t>(c)] : 11;
+  };
+  for (int c = 0; c < count; ++c) PutText(ch, stars(c) + (c == 0 ? 1 : 2), cells[static_cast<std::size_t>(c)]);
+  ch.EndRecord();
+  WriteBlanks(ch, 7);
+  ch.Put(with_group_title ? std::string(10, '*') : std::string(10, ' '));
+  for (int c = 0; c < count; ++c) {
+    WriteBlanks(ch, 2);
+    ch.Put(std::string(static_cast<std::size_t>(stars(c)), '*'));
+  }
+  ch.EndRecord();
+  for (const PileScratchRecord& r : records) {
+    WriteBlanks(ch, 7);
+    WriteInteger(ch, 6, r.group);
+    WriteBlanks(ch, 6);
+    for (int c = 0; c < count; ++c) {
+      WriteNumber(ch, kPlaneValueWidth, kDigits, PlaneSubTableValue(r, table, sub_table, c));
+      WriteBlanks(ch, 2);
+    }
+    EndLine(ch);
+  }
+  const ColumnExtremes e = ExtremesOverGroups(
+      records, count, [&](const PileScratchRecord& r, int c) { return PlaneSubTableValue(r, table, sub_table, c); });
+  ch.EndRecord();
+  auto value_line = [&](std::string_view label, const std::array<double, kResultColumnCount>& v) {
+    WriteBlanks(ch, 7);
+    ch.Put(label);
+    for (int c = 0; c < count; ++c) {
+      WriteBlanks(ch, 2);
+      WriteNumber(ch, kPlaneValueWidth, kDigits, v[static_cast<std::size_t>(c)]);
+    }
+    EndLine(ch);
+  };
+  auto group_line = [&](const std::array<int, kResultColumnCount>& g) {
+    WriteBlanks(ch, 7);
+    ch.Put("  Pile G. ");
+    WriteBlanks(ch, 2);
+    for (int c = 0; c < count; ++c) {
+      if (c > 0) WriteBlanks(ch, 7);
+      WriteInteger(ch, 6, g[static_cast<std::size_t>(c)]);
+    }
+    EndLine(ch);
+  };
+  value_line("  MINIMUM ", e.minimum);
+  group_line(e.minimum_group);
+  value_line("  MAXIMUM ", e.maximum);
+  group_line(e.maximum_group);
+}
+
 // The effects sub-table (minima or maxima along the piles) on one channel.
 void WriteEffectsSubTable(ReportChannel& ch, int mode, bool maxima,
                           std::span<const PileScratchRecord> records, const SummaryTableOutput& out) {
@@ -212,9 +303,16 @@ void PileTopTables(int table, int sub_table, std::span<const PileScratchRecord> 
     WriteSystemHeading(out.summary, table == kLocalTable ? "THE PILE COORDINATE SYSTEM (LOCAL AXES)"
                                                          : "THE GLOBAL STRUCTURAL COORDINATE SYSTEM");
   }
+  if (out.plane && sub_table == kStressSubTable) return;
   if (sub_table != kStressSubTable) {
     WriteHeading(out.summary, 7,
                  sub_table == kDisplacementSubTable ? "* PILE TOP DISPLACEMENTS *" : "* PILE TOP REACTIONS *");
+  }
+  if (out.plane) {
+    WritePlaneSubTable(out.summary, table, sub_table, records, out.labels, true);
+    WriteHeading(out.scratch, 7, ScratchHeading(table, sub_table));
+    WritePlaneSubTable(out.scratch, table, sub_table, records, out.labels, false);
+    return;
   }
   WritePileTopSubTable(out.summary, table, sub_table, records, out.labels, true);
   if (sub_table != kStressSubTable) WriteHeading(out.scratch, 7, ScratchHeading(table, sub_table));
@@ -226,7 +324,7 @@ void WriteAllPileTopTables(std::span<const PileScratchRecord> records, const Sum
   PileTopTables(kGlobalTable, kReactionSubTable, records, out);
   PileTopTables(kLocalTable, kDisplacementSubTable, records, out);
   PileTopTables(kLocalTable, kReactionSubTable, records, out);
-  PileTopTables(kLocalTable, kStressSubTable, records, out);
+  if (!out.plane) PileTopTables(kLocalTable, kStressSubTable, records, out);
   PileTopTables(kEffectsTable, kMinimumSubTable, records, out);
   PileTopTables(kEffectsTable, kMaximumSubTable, records, out);
 }

@@ -34,13 +34,16 @@ struct SummaryTableOutput {
   const UnitLabels& labels;
   const ResultColumnTitles& titles;
   const ResultColumnFlags& flags;  // columns of the effects tables
+  // Plane analysis: three displacements (X, Y, rotation about Z) and three reactions
+  // with the stress as a fourth column, no stress sub-table.
+  bool plane = false;
 };
 
 // Writes one sub-table. The table heading goes before the first sub-table of a table.
 void PileTopTables(int table, int sub_table, std::span<const PileScratchRecord> records,
                    const SummaryTableOutput& out);
 
-// Every table in order: global 1, 2; local 1, 2, 3; effects 1, 2.
+// Every table in order: global 1, 2; local 1, 2, 3 (plane: 1, 2); effects 1, 2.
 void WriteAllPileTopTables(std::span<const PileScratchRecord> records, const SummaryTableOutput& out);
 
 }  // namespace quarl

@@ -31,6 +31,9 @@ constexpr std::string_view kDashes = "---------------------------------------"; 
 
 bool IsForceColumn(int c) { return c >= kFirstForceColumn && c <= kLastForceColumn; }
 
+// Components of a plane analysis in the six of the space form: X, Y, rotation about Z.
+constexpr std::array<std::size_t, 3> kPlaneComponents = {0, 1, 5};
+
 // Everything one call decides before the pile loop.
 struct CallSetup {
   int kind = kCurrentResults;
@@ -39,6 +42,7 @@ struct CallSetup {
   int print_every = 0;
   std::span<const std::int32_t, kResultColumnCount> requested;
   ColumnRules rules;
+  bool plane = false;         // plane analysis (ENVEWR2D)
 };
 
 const std::array<std::int32_t, kResultColumnCount>& RequestedColumns(const ModelStore& store, int kind) {
@@ -53,7 +57,7 @@ const std::array<std::int32_t, kResultColumnCount>& RequestedColumns(const Model
 }
 
 CallSetup SetupOf(const ModelStore& store, int kind) {
-  CallSetup s{kind, false, false, 0, RequestedColumns(store, kind), {}};
+  CallSetup s{kind, false, false, 0, RequestedColumns(store, kind), {}, store.control.is_2d()};
   if (kind == kCurrentResults) {
     s.print_block = store.current.print_option > 0;
     s.print_table = store.current.print_option > 0;
@@ -80,8 +84,22 @@ int TipSlot(const PileNodeResults& nodes) {
 // ---- Section A: graphics file -------------------------------------------------
 
 void WriteGraphicsTopLine(ReportChannel& ch, const std::array<double, 6>& displacement,
-                          const std::array<double, 6>& force, double stress) {
+                          const std::array<double, 6>& force, double stress, bool plane) {
   WriteBlanks(ch, 5);
+  if (plane) {
+    for (std::size_t i : kPlaneComponents) {
+      WriteNumber(ch, 15, 8, displacement[i]);
+      WriteBlanks(ch, 2);
+    }
+    WriteBlanks(ch, 5);
+    for (std::size_t i : kPlaneComponents) {
+      WriteNumber(ch, 15, 8, force[i]);
+      WriteBlanks(ch, 2);
+    }
+    WriteNumber(ch, 15, 8, stress);
+    EndLine(ch);
+    return;
+  }
   for (double v : displacement) {
     WriteNumber(ch, 15, 8, v);
     WriteBlanks(ch, 2);
@@ -98,14 +116,14 @@ void WriteGraphicsTopLine(ReportChannel& ch, const std::array<double, 6>& displa
 double Negligible(double v) { return std::fabs(v) < kNegligible ? 0.0 : v; }
 
 void WriteGraphicsBlock(ReportChannel& ch, int group, const PileGroupResults& r,
-                        const ResultColumnFlags& flags) {
+                        const ResultColumnFlags& flags, bool plane) {
   ch.Put("* PILE GROUP *");
   WriteInteger(ch, 6, group);
   EndLine(ch);
   ch.PutLine("       * PILE TOP DISP. AND REACT. GLOBAL");
-  WriteGraphicsTopLine(ch, r.top.global_displacement, r.top.global_force, r.nodes.max_stress);
+  WriteGraphicsTopLine(ch, r.top.global_displacement, r.top.global_force, r.nodes.max_stress, plane);
   ch.PutLine("       * PILE TOP DISP. AND REACT. LOCAL");
-  WriteGraphicsTopLine(ch, r.top.local_displacement, r.top.local_force, r.nodes.max_stress);
+  WriteGraphicsTopLine(ch, r.top.local_displacement, r.top.local_force, r.nodes.max_stress, plane);
   ch.PutLine("        * EFFECTS FOR LATERALLY LOADED PILE *   ");
   WriteInteger(ch, 10, kResultColumnCount);
   for (bool f : flags) WriteInteger(ch, 5, f ? 1 : 0);
@@ -173,6 +191,66 @@ void WritePileTopBlock(ReportChannel& ch, const PileScratchRecord& r, const Unit
     PutText(ch, 13, stress_cell[0]);
     EndLine(ch);
     WriteValueLine(ch, force + 6, 1);
+  }
+}
+
+// Pile-top block of a plane analysis: per system one label line, an empty line and one
+// value line (two displacements, the rotation, three forces, the stress; 12 columns).
+void WritePlanePileTopBlock(ReportChannel& ch, const PileScratchRecord& r, const UnitLabels& l) {
+  ch.EndRecord();
+  ch.EndRecord();
+  WriteBlanks(ch, 7);
+  ch.Put("* PILE GROUP *");
+  WriteInteger(ch, 6, r.group);
+  EndLine(ch);
+  WriteBlanks(ch, 7);
+  ch.Put("* PILE TOP DISPLACEMENTS AND REACTIONS *");
+  ch.EndRecord();
+  const std::string len(l.len_int2);
+  const std::string force(l.force_out3);
+  const std::string moment = force + std::string(l.dash) + len;
+  const std::string stress = StressUnitCell(l);
+  for (const bool local : {false, true}) {
+    WriteSystemHeading(ch, local ? "THE PILE COORDINATE SYSTEM (LOCAL AXES)" : "THE GLOBAL STRUCTURAL COORDINATE SYSTEM");
+    WriteBlanks(ch, 8);
+    ch.Put(local ? "DISP.x," : "DISP.X,");
+    ch.Put(len);
+    WriteBlanks(ch, 3);
+    ch.Put(local ? "DISP.y," : "DISP.Y,");
+    ch.Put(len);
+    WriteBlanks(ch, 5);
+    ch.Put("SLOPE");
+    WriteBlanks(ch, 5);
+    if (local) {
+      ch.Put("AXIAL,");
+      ch.Put(force);
+      WriteBlanks(ch, 4);
+      ch.Put("LAT,");
+      ch.Put(force);
+      WriteBlanks(ch, 4);
+    } else {
+      ch.Put("FOR.X,");
+      ch.Put(force);
+      WriteBlanks(ch, 3);
+      ch.Put("FOR.Y,");
+      ch.Put(force);
+      WriteBlanks(ch, 3);
+    }
+    ch.Put("BM,");
+    ch.Put(moment);
+    WriteBlanks(ch, 3);
+    ch.Put("STRESS,");
+    ch.Put(stress);
+    EndLine(ch);
+    ch.EndRecord();
+    const auto& displacement = local ? r.local_displacement : r.global_displacement;
+    const auto& f = local ? r.local_force : r.global_force;
+    WriteBlanks(ch, 6);
+    for (std::size_t i : kPlaneComponents) WriteNumber(ch, 12, 4, displacement[i]);
+    for (std::size_t i : kPlaneComponents) WriteNumber(ch, 12, 4, f[i]);
+    WriteBlanks(ch, 4);
+    WriteNumber(ch, 12, 4, f[6]);
+    EndLine(ch);
   }
 }
 
@@ -248,7 +326,13 @@ void WriteSectionB(ReportChannel& results, EnvelopeScratchFile& scratch, const M
                    const CallSetup& setup, int group, int ls_flag, const PileGroupResults& r) {
   PileScratchRecord rec;
   FillTopRows(store.units, group, r, rec);
-  if (setup.print_block) WritePileTopBlock(results, rec, store.labels);
+  if (setup.print_block) {
+    if (setup.plane) {
+      WritePlanePileTopBlock(results, rec, store.labels);
+    } else {
+      WritePileTopBlock(results, rec, store.labels);
+    }
+  }
   if (setup.print_table) {
     const ResultColumnFlags flags = SelectResultColumns(setup.requested, ls_flag, setup.rules);
     WritePileTable(results, store, r.nodes, flags, setup.print_every);
@@ -292,7 +376,7 @@ void WriteTableMHeading(ReportChannel& ch) {
 }
 
 void WriteCapBlock(ReportChannel& ch, const ModelStore& store, const std::array<double, 6>& load,
-                   const std::array<double, 6>& u) {
+                   const std::array<double, 6>& u, bool plane) {
   const UnitLabels& l = store.labels;
   ch.EndRecord();
   ch.EndRecord();
@@ -303,6 +387,26 @@ void WriteCapBlock(ReportChannel& ch, const ModelStore& store, const std::array<
   std::array<double, 6> f{};
   for (std::size_t i = 0; i < 6; ++i) f[i] = ForceForOutput(store.units, load[i]);
   const std::string moment = std::string(l.force_out3) + std::string(l.dash) + std::string(l.len_int2);
+  if (plane) {
+    const std::string force(l.force_out4);
+    WriteCapTitle(ch, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
+    WriteBlanks(ch, 5);
+    PutText(ch, kCapColumnWidth, "VERT. LOAD," + force);
+    PutText(ch, kCapColumnWidth, "HORI. LOAD," + force);
+    PutText(ch, kCapColumnWidth, "MOMENT," + moment);
+    EndLine(ch);
+    WriteCapValues(ch, f.data());
+    WriteCapTitle(ch, "* DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *");
+    const std::string len(l.len_int2);
+    WriteBlanks(ch, 5);
+    PutText(ch, kCapColumnWidth, "VERTICAL," + len);
+    PutText(ch, kCapColumnWidth, "HORIZONTAL," + len);
+    PutText(ch, kCapColumnWidth, "ROTATION," + std::string(l.rad));
+    EndLine(ch);
+    const double v[3] = {u[0], u[1], u[2]};
+    WriteCapValues(ch, v);
+    return;
+  }
   WriteCapTitle(ch, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
   WriteCapLabels(ch, "VERT. LOAD,", "HOR. LOAD Y,", "HOR. LOAD Z,", std::string(l.force_out4));
   WriteCapValues(ch, f.data());
@@ -315,8 +419,8 @@ void WriteCapBlock(ReportChannel& ch, const ModelStore& store, const std::array<
   WriteCapValues(ch, u.data() + 3);
 }
 
-void WriteCompactLine(ReportChannel& ch, const std::array<double, 6>& v) {
-  for (double x : v) WriteNumber(ch, 15, 8, x);
+void WriteCompactLine(ReportChannel& ch, const std::array<double, 6>& v, int n) {
+  for (int i = 0; i < n; ++i) WriteNumber(ch, 15, 8, v[static_cast<std::size_t>(i)]);
   EndLine(ch);
 }
 
@@ -349,15 +453,17 @@ void WriteEnvelopeHeadings(ModelStore& store, FileSet& files, int kind, int whic
   const CapEnvelope& cap = store.envelopes.of(combination).cap;
   const auto& load = which == kWhichMinimum ? cap.load_min : cap.load_max;
   const auto& u = which == kWhichMinimum ? cap.displacement_min : cap.displacement_max;
-  for (ReportChannel* ch : {&files.results(), &files.summary()}) WriteCapBlock(*ch, store, load, u);
+  const bool plane = store.control.is_2d();
+  for (ReportChannel* ch : {&files.results(), &files.summary()}) WriteCapBlock(*ch, store, load, u, plane);
   ReportChannel& graphics = files.graphics();
   graphics.PutLine("* TABLE L *   COMPUTATION ON PILE CAP");
   graphics.PutLine("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
   std::array<double, 6> f{};
   for (std::size_t i = 0; i < 6; ++i) f[i] = ForceForOutput(store.units, load[i]);
-  WriteCompactLine(graphics, f);
+  const int n = plane ? 3 : 6;
+  WriteCompactLine(graphics, f, n);
   graphics.PutLine("* DISPLACEMENT OF PILE CAP AT ORIGIN *");
-  WriteCompactLine(graphics, u);
+  WriteCompactLine(graphics, u, n);
   WriteTableMHeading(files.results());
   WriteTableMHeading(files.summary());
   files.channel(FileRole::kSummaryScratch).PutLine("* TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
@@ -366,7 +472,10 @@ void WriteEnvelopeHeadings(ModelStore& store, FileSet& files, int kind, int whic
 
 }  // namespace
 
-void ENVEWR(ModelStore& store, FileSet& files, int kind, int which, ErrorCode& status) {
+namespace {
+
+// The writer of both analyses; setup.plane selects the plane forms.
+void WritePileResults(ModelStore& store, FileSet& files, int kind, int which, ErrorCode& status) {
   if (status != error::kNone) return;
   const int groups = store.piles.group_count;
   std::span<const PileGroupResults> results;
@@ -412,7 +521,7 @@ void ENVEWR(ModelStore& store, FileSet& files, int kind, int which, ErrorCode& s
 #pragma omp parallel sections num_threads(threads) if (threads > 1)
     {
 #pragma omp section
-      WriteGraphicsBlock(graphics, g, r, SelectResultColumns(ls_flag, setup.rules));
+      WriteGraphicsBlock(graphics, g, r, SelectResultColumns(ls_flag, setup.rules), setup.plane);
 #pragma omp section
       WriteSectionB(results_file, scratch, cstore, setup, g, ls_flag, r);
     }
@@ -425,8 +534,18 @@ void ENVEWR(ModelStore& store, FileSet& files, int kind, int which, ErrorCode& s
   if (status != error::kNone) return;
   const ResultColumnFlags summary_flags = SelectResultColumns(setup.requested, summary_ls_flag, setup.rules);
   const SummaryTableOutput out{files.summary(), files.channel(FileRole::kSummaryScratch), store.labels,
-                               store.result_titles, summary_flags};
+                               store.result_titles, summary_flags, setup.plane};
   WriteAllPileTopTables(records, out);
+}
+
+}  // namespace
+
+void ENVEWR(ModelStore& store, FileSet& files, int kind, int which, ErrorCode& status) {
+  WritePileResults(store, files, kind, which, status);
+}
+
+void ENVEWR2D(ModelStore& store, FileSet& files, int kind, int which, ErrorCode& status) {
+  WritePileResults(store, files, kind, which, status);
 }
 
 void WriteCaseResults(ModelStore& store, FileSet& files, const std::array<double, 6>& load,
@@ -436,13 +555,18 @@ void WriteCaseResults(ModelStore& store, FileSet& files, const std::array<double
   UpdateCapEnvelope(set, load, displacement);
   const auto n = std::min(store.pile_results.size(), static_cast<std::size_t>(std::max(store.piles.group_count, 0)));
   UpdatePileEnvelopes(set, std::span<const PileGroupResults>(store.pile_results.data(), n));
-  ENVEWR(store, files, kCurrentResults, kWhichCurrent, status);
+  if (store.control.is_2d()) {
+    ENVEWR2D(store, files, kCurrentResults, kWhichCurrent, status);
+  } else {
+    ENVEWR(store, files, kCurrentResults, kWhichCurrent, status);
+  }
 }
 
 void WriteEnvelopes(ModelStore& store, FileSet& files, bool is_combination, ErrorCode& status) {
   const int kind = is_combination ? kCombinationEnvelopes : kCaseEnvelopes;
-  ENVEWR(store, files, kind, kWhichMinimum, status);
-  ENVEWR(store, files, kind, kWhichMaximum, status);
+  const auto writer = store.control.is_2d() ? &ENVEWR2D : &ENVEWR;
+  writer(store, files, kind, kWhichMinimum, status);
+  writer(store, files, kind, kWhichMaximum, status);
 }
 
 }  // namespace quarl

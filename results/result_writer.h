@@ -39,10 +39,18 @@ inline constexpr int kWhichMaximum = 2;
 
 void ENVEWR(ModelStore& store, FileSet& files, int kind, int which, ErrorCode& status);
 
+// The results writer of a plane analysis: the same passes and files, with three
+// pile-top displacements (X, Y, rotation about Z) and three forces (X, Y, moment about
+// Z) plus the stress in global and local axes, the plane pile-top block, the plane
+// summary tables (the stress as the last column of the reactions, no stress sub-table),
+// the plane cap block of the envelopes and the plane columns along the pile. The
+// pile-top forces are those of one pile of the row (the cap carries m times them).
+void ENVEWR2D(ModelStore& store, FileSet& files, int kind, int which, ErrorCode& status);
+
 // After the results pass of a case or combination: folds the cap load and
 // displacement at the origin and the pile results into the envelopes of the cases (or
-// combinations, by store.current.is_combination), then writes the results (ENVEWR
-// kind 0). load: the equivalent load at the origin reached; displacement: the cap
+// combinations, by store.current.is_combination), then writes the results (ENVEWR, or
+// ENVEWR2D in a plane analysis, kind 0). load: the equivalent load at the origin reached; displacement: the cap
 // displacement at the origin.
 void WriteCaseResults(ModelStore& store, FileSet& files, const std::array<double, 6>& load,
                       const std::array<double, 6>& displacement, ErrorCode& status);

@@ -108,6 +108,7 @@ void WarningSink::Write(std::string_view lines, bool runtime_too) const {
 void WarningSink::Extent(ExtentCurve curve, double x) const {
   std::array<char, 256> buffer{};
   Write(FormatExtentWarning(curve, x, buffer), TextOf(curve).runtime_too);
+  if (tally != nullptr) tally->Add(TextOf(curve).code);
 }
 
 }  // namespace quarl

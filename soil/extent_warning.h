@@ -17,6 +17,7 @@
 
 #include "core/error_code.h"
 #include "core/report_channel.h"
+#include "core/warning_tally.h"
 
 namespace quarl {
 
@@ -43,6 +44,7 @@ std::string_view FormatExtentWarning(ExtentCurve curve, double x, std::span<char
 struct WarningSink {
   ReportChannel* results = nullptr;
   ReportChannel* runtime = nullptr;
+  WarningTally* tally = nullptr;  // when set, every coded warning is also counted here
 
   // Writes `lines` (complete lines, each ending in '\n') as one block to the results
   // channel and, when `runtime_too`, to the runtime channel.

@@ -54,6 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "a/pile.dat", "reports", true},
         ParseCase{"DashNameAfterEndOfOptions", {"run", "--", "--help"}, true, CommandAction::kRun, "--help"},
         ParseCase{"Nothing", {}, false},
+        ParseCase{"Plot", {"plot", "run.json"}, true, CommandAction::kPlot},
+        ParseCase{"PlotMissingFile", {"plot"}, false},
+        ParseCase{"PlotBadFormat", {"plot", "run.json", "--format", "gif"}, false},
+        ParseCase{"PlotCaseNotANumber", {"plot", "run.json", "--case", "one"}, false},
+        ParseCase{"PlotCaseZero", {"plot", "run.json", "--case", "0"}, false},
+        ParseCase{"PlotUnknownOption", {"plot", "run.json", "--colour"}, false},
+        ParseCase{"PlotTwoFiles", {"plot", "a.json", "b.json"}, false},
         ParseCase{"UnknownCommand", {"analyse", "pile.dat"}, false},
         ParseCase{"OptionInsteadOfCommand", {"--out", "x"}, false},
         ParseCase{"MissingInput", {"run"}, false},
@@ -73,6 +80,37 @@ TEST(CommandLineTextTest, UsageStartsWithTheRunCommand) {
   const std::string usage = UsageText();
   EXPECT_TRUE(usage.starts_with("Usage: quarl run INPUT [--out DIR] [--keep-scratch]\n")) << usage;
   EXPECT_TRUE(usage.ends_with("\n"));
+}
+
+}  // namespace
+}  // namespace quarl::app
+
+namespace quarl::app {
+namespace {
+
+TEST(PlotCommandTest, EveryOptionReachesTheModuleAsItsOwnArgument) {
+  const std::vector<std::string_view> words = {"plot",  "out dir/run.json", "--group", "3", "--case", "2",
+                                               "--out", "plots; rm -rf x",  "--format", "svg"};
+  const CommandLineParse parse = ParseCommandLine(words);
+  ASSERT_TRUE(parse.command) << parse.error;
+  ASSERT_EQ(parse.command->action, CommandAction::kPlot);
+  const PlotRequest& plot = parse.command->plot;
+  EXPECT_EQ(plot.results, std::filesystem::path("out dir/run.json"));
+  EXPECT_EQ(plot.load_case, 2);
+  EXPECT_FALSE(plot.combination.has_value());
+  EXPECT_EQ(plot.group, 3);
+  EXPECT_EQ(plot.format, "svg");
+  // One word per argument, never joined into a shell line.
+  const std::vector<std::string> expected = {"/usr/bin/python3", "-m", "quarl.plot", "out dir/run.json", "--case", "2",
+                                             "--group", "3", "--out", "plots; rm -rf x", "--format", "svg"};
+  EXPECT_EQ(PlotCommandArguments(plot, "/usr/bin/python3"), expected);
+}
+
+TEST(PlotCommandTest, NoJsonTurnsTheResultsDataFileOff) {
+  const std::vector<std::string_view> with = {"run", "a.dat"};
+  const std::vector<std::string_view> without = {"run", "a.dat", "--no-json"};
+  EXPECT_TRUE(ParseCommandLine(with).command->results_data);
+  EXPECT_FALSE(ParseCommandLine(without).command->results_data);
 }
 
 }  // namespace

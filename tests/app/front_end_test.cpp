@@ -198,10 +198,21 @@ TEST(FrontEndTest, CompletedRunReportsTheMessageAndTheFiles) {
   ASSERT_EQ(g_engine_log.calls, 1);
   EXPECT_EQ(g_engine_log.key, QUARL_ENGINE_KEY);
   EXPECT_EQ(g_engine_log.working_dir, out);
-  ASSERT_EQ(g_engine_log.names.size(), 27u);
+  ASSERT_EQ(g_engine_log.names.size(), 28u);
   EXPECT_EQ(NamesLine(5), input.string());
   EXPECT_EQ(NamesLine(7), (out / "case.results").string());
   EXPECT_EQ(NamesLine(27), (folder.path() / "in" / "case.mcl").string());
+  EXPECT_EQ(NamesLine(28), (out / "case.json").string());
+}
+
+TEST(FrontEndTest, NoJsonLeavesTheResultsDataLineBlank) {
+  TestFolder folder;
+  const fs::path input = folder.Write("case.dat", "title\n");
+  const RunOutput run = RunWithEngine({"run", input.string(), "--no-json"}, &CompletingEngine);
+  EXPECT_EQ(run.exit_code, 0);
+  ASSERT_EQ(g_engine_log.names.size(), 28u);
+  EXPECT_EQ(NamesLine(28), "");
+  EXPECT_EQ(NamesLine(7), (folder.path() / "case.results").string());
 }
 
 TEST(FrontEndTest, ScratchFolderIsRemovedAfterTheRun) {
@@ -301,7 +312,7 @@ TEST(FrontEndProgramTest, EngineRunKeepsTheScratchFolderOnRequest) {
   const ProgramRun run = RunProgram("run '" + input.string() + "' --out '" + (folder.path() / "out").string() + "' --keep-scratch");
   EXPECT_NE(run.exit_code, 0);
   const std::vector<std::string> names = SplitLines(ReadText(folder.path() / "out" / "Names.dat"));
-  ASSERT_EQ(names.size(), 27u);
+  ASSERT_EQ(names.size(), 28u);
   EXPECT_TRUE(fs::exists(names[21])) << names[21];  // the iteration trace file, opened with the file set
 }
 

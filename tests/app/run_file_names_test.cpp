@@ -22,7 +22,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-// Expected path of each Names.dat line 5..27 for the input data file in/case1.dat and
+// Expected path of each Names.dat line 5..28 for the input data file in/case1.dat and
 // the reports in out/; "scratch" marks the lines that go into the private scratch folder.
 struct ExpectedLine {
   int line;
@@ -34,7 +34,7 @@ const std::vector<ExpectedLine> kExpectedLines = {
     {13, "out/case1.progress"}, {14, "out/case1.axial"}, {15, "scratch"},          {16, "scratch"},
     {17, "scratch"},          {18, "out/case1.stop"}, {19, "scratch"},           {20, "scratch"},
     {21, "scratch"},          {22, "scratch"},        {23, "scratch"},           {24, "out/case1.curves"},
-    {25, "scratch"},          {26, "scratch"},        {27, "in/case1.mcl"},
+    {25, "scratch"},          {26, "scratch"},        {27, "in/case1.mcl"},      {28, "out/case1.json"},
 };
 
 TEST(RunFileNamesTest, NamesFileHasTheFileSetInLineOrder) {
@@ -47,7 +47,7 @@ TEST(RunFileNamesTest, NamesFileHasTheFileSetInLineOrder) {
   EXPECT_EQ(names.scratch_dir, folder.path() / "out" / ".quarl-scratch-case1-4242");
 
   const std::vector<std::string> lines = SplitLines(FormatNamesFile(names, "0.1.0"));
-  ASSERT_EQ(lines.size(), 27u);
+  ASSERT_EQ(lines.size(), 28u);
   EXPECT_EQ(lines[0], "0.1.0       ");  // version text blank-padded to its 12 characters
   EXPECT_LE(lines[1].size(), 256u);
   EXPECT_LE(lines[2].size(), 256u);

@@ -105,7 +105,7 @@ TEST(StiffnessEstimationClosedForm, FlexibilityMethodMatchesTheClosedFormCapStif
     RigidCapResult result;
     SolveRigidCap(m.store, m.files, responder, work, request, result, m.status);
     d = result.displacements;
-    return m.status == 0 && result.status_line == 1;
+    return m.status == 0 && result.load_fraction >= 1.0 - 1.0e-9;
   };
   const std::vector<double> levels{0.5, 1.0};
   FlexibilityRecords records;

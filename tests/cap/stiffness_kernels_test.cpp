@@ -162,8 +162,8 @@ TEST(CondensedPileHeadStiffness, PileMultiplierScalesThePlaneMatrix) {
   ChainData one(100, 960.0, kEi, kEs, kConnectionFixed);
   ChainData three(100, 960.0, kEi, kEs, kConnectionFixed);
   three.chain.pile_multiplier = 3.0;
-  const auto p1 = RestrictToPlane(CondensedPileHeadStiffness(one.chain));
-  const auto p3 = RestrictToPlane(CondensedPileHeadStiffness(three.chain));
+  const auto p1 = PlanePileHeadStiffness(CondensedPileHeadStiffness(one.chain));
+  const auto p3 = PlanePileHeadStiffness(CondensedPileHeadStiffness(three.chain));
   for (int i = 0; i < 9; ++i) EXPECT_NEAR(p3[i], 3.0 * p1[i], 1e-12 * std::fabs(p1[4]));
   EXPECT_EQ(p1[0], 3.0e5);
   EXPECT_EQ(p1[1], 0.0);

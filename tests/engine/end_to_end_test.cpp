@@ -82,6 +82,8 @@ std::vector<std::array<double, 6>> TableLDisplacements(const std::string& result
     for (int row = 0; row < 2; ++row) {
       std::string labels, values;
       std::getline(in, labels);
+      // A plane analysis prints one line: vertical, horizontal, rotation.
+      if (row == 1 && labels.find("ANGLE ROT.") == std::string::npos) break;
       std::getline(in, values);
       std::istringstream numbers(values);
       for (int k = 0; k < 3; ++k) numbers >> u[static_cast<std::size_t>(3 * row + k)];
@@ -128,9 +130,10 @@ TEST_P(EndToEndExamples, RunToCompletionWithEveryTable) {
   EXPECT_TRUE(Contains(folder.Read("run.status"), "ANALYSIS COMPLETED"));
 
   const std::string results = folder.Read("run.results");
+  const bool plane = Contains(folder.Read("run.echo"), "ANALYSIS TYPE = 2");
+  EXPECT_TRUE(Contains(results, plane ? "NUMBER OF ITERATIONS =" : "NUMBER OF GLOBAL ITERATIONS ="));
   for (const char* piece : {"* TABLE L *   COMPUTATION ON PILE CAP",
                             "* DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *",
-                            "NUMBER OF GLOBAL ITERATIONS =",
                             "* TABLE M *   COMPUTATION ON INDIVIDUAL PILE",
                             "* PILE GROUP *", "* PILE TOP DISPLACEMENTS AND REACTIONS *"}) {
     EXPECT_TRUE(Contains(results, piece)) << piece;
@@ -201,6 +204,10 @@ std::string SixPileExample(int threads) {
   return testing::WithFirstCaseThreads(ExampleText("six_pile_batter_si.inp"), threads);
 }
 
+std::string BridgeBentExample(int threads) {
+  return testing::WithFirstCaseThreads(ExampleText("bridge_bent_plane.inp"), threads);
+}
+
 class EndToEndThreads : public ::testing::TestWithParam<ThreadCase> {};
 
 TEST_P(EndToEndThreads, OneAndTwoThreadsWriteIdenticalResults) {
@@ -242,6 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, EndToEndThreads,
     ::testing::Values(ThreadCase{"FourPileClay", &FourPileExample, 1},
                       ThreadCase{"SixPileBatterSi", &SixPileExample, 1},
+                      ThreadCase{"BridgeBentPlane", &BridgeBentExample, 1},
                       ThreadCase{"NinePilesLayeredWithCombination", &LayeredNinePileInputWithThreads, 3}),
     [](const ::testing::TestParamInfo<ThreadCase>& info) { return std::string(info.param.name); });
 

@@ -38,8 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
     Options, UnavailableOptions,
     ::testing::Values(
         OptionCase{"Plain", [](ModelStore&) {}, ""},
-        OptionCase{"TwoD", [](ModelStore& s) { s.control.analysis_type = 2; },
-                   "TWO-DIMENSIONAL ANALYSIS (CONTROL RECORD ITEM 2 = 2)"},
+        OptionCase{"TwoD", [](ModelStore& s) { s.control.analysis_type = 2; }, ""},
         OptionCase{"GroupFactorsSpace", [](ModelStore& s) { s.control.group_factor_option = 3; }, ""},
         OptionCase{"FlexibleCap", [](ModelStore& s) { s.control.flexible_cap_option = 1; },
                    "FLEXIBLE PILE CAP (CONTROL RECORD ITEM 4 = 1)"},

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "group/analyse_pile_responder.h"
-#include "group/cap_iteration_report.h"
 #include "group/rigid_cap_solver.h"
+#include "results/cap_report_writer.h"
+#include "results/equivalent_stiffness_writer.h"
 #include "tests/cap/stiffness_test_model.h"
 
 namespace quarl {
@@ -27,19 +28,22 @@ struct Estimation {
 
   void Run(const LoadCase& lc) {
     AnalysePileResponder responder(m.store, WarningSink{&m.files.results(), &m.files.runtime()}, nullptr);
+    CapReportWriter report(m.files, m.store, false);
     const EstimationSolve solve = [&](const Vector6& load, bool pass, Vector6& u, ErrorCode& s) {
       loads.push_back(load);
       RigidCapRequest request;
       request.loads = load;
+      request.report = &report;
       if (pass) {
-        request.write_equivalent_stiffness = [&](const Matrix6& tangent, ErrorCode& st) {
-          WriteEquivalentStiffnessFile(m.store, m.files, 1, tangent, st);
-        };
+        BeginEquivalentStiffnessFile(m.files, 1, s);
+        request.equivalent_stiffness_pass = true;
+        request.write_equivalent_stiffnesses = [&](ErrorCode& st) { WriteEquivalentStiffnesses(m.store, m.files, st); };
       }
       RigidCapResult result;
       SolveRigidCap(m.store, m.files, responder, work, request, result, s);
+      if (pass) EndEquivalentStiffnessFile(m.files);
       u = result.displacements;
-      return s == 0 && result.status_line == kCapStatusCompleted;
+      return s == 0 && result.load_fraction >= kFullLoadFraction;
     };
     RunStiffnessEstimation(m.store, m.files, lc, 1, kLoad, solve, m.status);
   }

@@ -14,6 +14,7 @@
 #include "group/cap_vectors.h"
 #include "group/pile_head_responder.h"
 #include "group/rigid_cap_solver.h"
+#include "results/cap_report_writer.h"
 
 namespace quarl::test {
 
@@ -25,6 +26,8 @@ struct GroupModel {
   ModelStore store;
   FileSet files;
   RigidCapWorkspace work;
+  // The run's report writer over the in-memory channels.
+  CapReportWriter report{files, store, false};
 
   explicit GroupModel(const std::vector<HeadPosition>& heads) {
     store.piles.group_count = static_cast<int>(heads.size());

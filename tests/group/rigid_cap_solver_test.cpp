@@ -60,6 +60,7 @@ RigidCapResult Solve(GroupModel& m, PileHeadResponder& r, const Vector6& loads, 
   RigidCapRequest request;
   request.loads = loads;
   request.is_combination = combination;
+  request.report = &m.report;
   RigidCapResult result;
   SolveRigidCap(m.store, m.files, r, m.work, request, result, status);
   return result;
@@ -374,6 +375,7 @@ TEST(RigidCap, PrescribedDisplacementAtAPoint) {
   RigidCapRequest request;
   request.prescribed = PrescribedMotionOf(lc);
   request.loads = SpecifiedLoadAtOrigin(lc);
+  request.report = &m.report;
   RigidCapResult result;
   ErrorCode status = 0;
   SolveRigidCap(m.store, m.files, r, m.work, request, result, status);

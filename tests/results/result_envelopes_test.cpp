@@ -152,6 +152,18 @@ TEST(ResultEnvelopes, EquivalentStiffnessBlockGoldenLines) {
             "            12.0000000 \n"
             "            0.00000000       0.00000000       0.00000000 \n"
             "            12.0000000       37.5000000       37.5000000 \n");
+  // The plane form: no torsional stiffness, the modulus once.
+  ReportChannel plane;
+  plane.OpenMemory();
+  WriteEquivalentStiffnesses(plane, results, true);
+  EXPECT_EQ(plane.memory(),
+            "* PILE GROUP *     1 \n"
+            "       * PILE TOP EQUIVALENT STIFFNESSES\n"
+            "       1500.00000       25000.0000 \n"
+            "       * EQUIVALENT STIFFNESSES ALONG PILE\n"
+            "            12.0000000 \n"
+            "            0.00000000       0.00000000 \n"
+            "            12.0000000       37.5000000 \n");
 }
 
 }  // namespace

@@ -16,26 +16,20 @@
 
 #include <array>
 
+//
+// A plane analysis (report.dofs 3) writes one line of three labels per block: loads
+// "VERT. LOAD,", "HORI. LOAD," and "MOMENT,", displacements "VERTICAL,", "HORIZONTAL,"
+// and "ROTATION,", the point "  COORD. X ," and "   COORD. Y ,", the count as
+// "NUMBER OF ITERATIONS = " (3 columns), the passive block "HORI. LOAD,", "POSITION,",
+// "EQ. DIAM,"; the graphics file gets three values per line, and the summary scratch
+// file the load ("LOAD X,", "LOAD Y,", " MOM Z,") and displacement ("DISP X,",
+// "DISP Y,", " ROT Z,") lines before the TABLE M heading.
+
 #include "core/file_set.h"
 #include "core/units.h"
-#include "group/cap_passive_load.h"
-#include "group/cap_vectors.h"
+#include "group/cap_solution_report.h"
 
 namespace quarl {
-
-struct CapReport {
-  bool has_point = false;                // load case with a point of definition
-  std::array<double, 3> point{};         // X, Y, Z of the point
-  Vector6 point_loads{};                 // pile reactions carried to the point
-  Vector6 point_displacements{};         // displacement of the cap at the point
-  Vector6 origin_loads{};                // load fraction reached x the load at the origin
-  Vector6 origin_displacements{};        // U
-  int iterations = 0;                    // global iterations of the case
-  bool passive = false;                  // embedded cap with passive resistance
-  CapPassiveLoad passive_load;
-  double passive_position = 0.0;         // M / H: X of the passive resultant
-  double equivalent_diameter = 0.0;
-};
 
 void WriteTableL(FileSet& files, const Units& units, const UnitLabels& labels, const CapReport& report);
 

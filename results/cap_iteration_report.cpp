@@ -1,4 +1,4 @@
-#include "group/cap_iteration_report.h"
+#include "results/cap_iteration_report.h"
 
 #include <algorithm>
 #include <array>
@@ -150,30 +150,46 @@ void WriteSingularWarning(ReportChannel& results, ReportChannel& runtime) {
 }
 
 bool WritePileWarningSummary(ReportChannel& results, ReportChannel& runtime, int bearing,
-                             int pullout, int torsion, int curve_limit_option) {
+                             int pullout, int torsion, int curve_limit_option, bool plane) {
   const bool maximum = curve_limit_option == 1;
   if (bearing > 0) {
-    WriteLongPileWarning(results, "SOME PILES MAY FAIL IN BEARING!",
-                         "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN",
-                         "MAXIMUM DISPLACEMENT DEFINED IN AXIAL LOAD-DISPLACEMENT CURVE");
-    WriteShortPileWarning(runtime, maximum ? "SOME PILES REACHED MAXIMUM IN BEARING!"
-                                           : "SOME PILES MAY FAIL IN BEARING!");
+    if (plane) {
+      WriteLongPileWarning(results, "SOME PILES, MAY FAIL IN BEARING!",
+                           "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN",
+                           "MAXIMUM DISPLACEMENT DEFINED IN LOAD-SETTLEMENT CURVE");
+      WriteShortPileWarning(runtime, maximum ? "SOME PILES REACHED MAXIMUM IN BEARING!"
+                                             : "SOME PILES, MAY FAIL IN BEARING!");
+    } else {
+      WriteLongPileWarning(results, "SOME PILES MAY FAIL IN BEARING!",
+                           "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN",
+                           "MAXIMUM DISPLACEMENT DEFINED IN AXIAL LOAD-DISPLACEMENT CURVE");
+      WriteShortPileWarning(runtime, maximum ? "SOME PILES REACHED MAXIMUM IN BEARING!"
+                                             : "SOME PILES MAY FAIL IN BEARING!");
+    }
   }
   if (pullout > 0) {
-    WriteLongPileWarning(results, "SOME PILES MAY FAIL IN PULL OUT!",
-                         "AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN",
-                         "MINIMUM DISPLACEMENT DEFINED IN AXIAL LOAD-DISPLACEMENT CURVE");
-    WriteShortPileWarning(runtime, maximum ? "SOME PILES REACHED MAXIMUM IN PULL OUT!"
-                                           : "SOME PILES MAY FAIL IN PULL OUT!");
+    if (plane) {
+      WriteLongPileWarning(results, "SOME PILES, MAY FAIL IN PULL OUT!",
+                           "AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN",
+                           "MINIMUM DISPLACEMENT DEFINED IN LOAD-SETTLEMENT CURVE");
+      WriteShortPileWarning(runtime, maximum ? "SOME PILES REACHED MAXIMUM IN PULL OUT!"
+                                             : "SOME PILES, MAY FAIL IN PULL OUT!");
+    } else {
+      WriteLongPileWarning(results, "SOME PILES MAY FAIL IN PULL OUT!",
+                           "AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN",
+                           "MINIMUM DISPLACEMENT DEFINED IN AXIAL LOAD-DISPLACEMENT CURVE");
+      WriteShortPileWarning(runtime, maximum ? "SOME PILES REACHED MAXIMUM IN PULL OUT!"
+                                             : "SOME PILES MAY FAIL IN PULL OUT!");
+    }
   }
-  if (torsion > 0) {
+  if (torsion > 0 && !plane) {
     WriteLongPileWarning(results, "SOME PILES MAY FAIL IN TORSION!",
                          "TORSIONAL ROTATION ESTIMATED IS LARGER/SMALLER",
                          "THAN MAXIMUM/MINIMUM ROTATION DEFINED IN TORQUE-ROTATION CURVE");
     WriteShortPileWarning(runtime, maximum ? "SOME PILES REACHED MAXIMUM IN TORSION!"
                                            : "SOME PILES MAY FAIL IN TORSION!");
   }
-  return bearing > 0 || pullout > 0 || torsion > 0;
+  return bearing > 0 || pullout > 0 || (torsion > 0 && !plane);
 }
 
 void WritePartialLoadWarning(ReportChannel& ch, double load_percent) {

@@ -1,4 +1,4 @@
-#include "group/cap_iteration_report.h"
+#include "results/cap_iteration_report.h"
 
 #include <array>
 #include <string>
@@ -7,7 +7,8 @@
 
 #include "core/file_set.h"
 #include "core/units.h"
-#include "group/table_l.h"
+#include "pile/pile_limit_warning.h"
+#include "results/table_l.h"
 
 namespace quarl {
 namespace {
@@ -127,6 +128,38 @@ TEST(TableL, LabelsAndZeroValuesOfTheOriginBlocks) {
                 "\n\n\n     * TABLE M *   COMPUTATION ON INDIVIDUAL PILE \n");
   EXPECT_EQ(files.runtime().memory(), "\n     NUMBER OF GLOBAL ITERATIONS =    7 \n");
   EXPECT_EQ(files.channel(FileRole::kSummaryScratch).memory(), "* TABLE M *   COMPUTATION ON INDIVIDUAL PILE\n");
+}
+
+}  // namespace
+}  // namespace quarl
+
+namespace quarl {
+namespace {
+
+TEST(PlaneTexts, PileWarningSummaryAndLimitWarnings) {
+  ReportChannel results;
+  ReportChannel runtime;
+  results.OpenMemory();
+  runtime.OpenMemory();
+  EXPECT_TRUE(WritePileWarningSummary(results, runtime, 1, 1, 5, 0, true));
+  EXPECT_EQ(results.memory(),
+            "\n\n     ** WARNING **  SOME PILES, MAY FAIL IN BEARING!\n"
+            "                    AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN\n"
+            "                    MAXIMUM DISPLACEMENT DEFINED IN LOAD-SETTLEMENT CURVE\n"
+            "\n\n     ** WARNING **  SOME PILES, MAY FAIL IN PULL OUT!\n"
+            "                    AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN\n"
+            "                    MINIMUM DISPLACEMENT DEFINED IN LOAD-SETTLEMENT CURVE\n");
+  EXPECT_EQ(runtime.memory().find("TORSION"), std::string::npos);
+
+  std::array<char, 256> text{};
+  // The first line of a limit warning, the leading empty line included.
+  const auto first_line = [](std::string_view w) { return std::string(w.substr(0, w.find('\n', 1) + 1)); };
+  EXPECT_EQ(first_line(FormatPileLimitWarning(PileLimit::kBearingFailure, 7, 2.0, 1.0, 0.0, text, true)),
+            "\n     ** WARNING **  APPARENT FAILURE IN BEARING       PILE GROUP    7\n");
+  EXPECT_EQ(first_line(FormatPileLimitWarning(PileLimit::kPullOutMaximum, 7, -2.0, -1.0, 5.0, text, true)),
+            "\n     ** WARNING **  MAXIMUM LOAD REACHED IN PULLOUT    PILE GROUP    7\n");
+  EXPECT_EQ(first_line(FormatPileLimitWarning(PileLimit::kBearingFailure, 7, 2.0, 1.0, 0.0, text)),
+            "\n     ** WARNING **  APPARENT FAILURE IN BEARING    ,  PILE GROUP    7\n");
 }
 
 }  // namespace

@@ -7,22 +7,9 @@
 #include <string_view>
 
 #include "core/report_channel.h"
+#include "group/cap_solution_report.h"
 
 namespace quarl {
-
-// Status file codes of a load case or combination.
-inline constexpr int kCapStatusCompleted = 1;
-inline constexpr int kCapStatusPartialLoad = 2;
-inline constexpr int kCapStatusNoCapConvergence = 3;
-inline constexpr int kCapStatusNoPileConvergence = 6;
-inline constexpr int kCapStatusSingular = 7;
-
-// Convergence measures of one iteration (translation and rotation parts of the
-// increment and of the total displacement).
-struct CapConvergenceMeasures {
-  double err_dsp = 0.0, inc_dsp = 0.0, tot_dsp = 0.0, max_dsp = 0.0;
-  double err_rot = 0.0, inc_rot = 0.0, tot_rot = 0.0, max_rot = 0.0;
-};
 
 // An empty line and "     GLOBAL ITERATIONS".
 void WriteGlobalIterationsHeading(ReportChannel& runtime);
@@ -51,9 +38,11 @@ void WriteSingularWarning(ReportChannel& results, ReportChannel& runtime);
 
 // Summary of the pile limit warnings of the last force evaluation: the long form to
 // the results file, the short form to the runtime file (the maximum-reached form when
-// curve_limit_option is 1). Returns true when any counter is positive.
+// curve_limit_option is 1). A plane analysis (no torsion) writes "SOME PILES, MAY FAIL IN
+// BEARING!" and "SOME PILES, MAY FAIL IN PULL OUT!", its long forms ending "... DEFINED
+// IN LOAD-SETTLEMENT CURVE". Returns true when any counter that applies is positive.
 bool WritePileWarningSummary(ReportChannel& results, ReportChannel& runtime, int bearing,
-                             int pullout, int torsion, int curve_limit_option);
+                             int pullout, int torsion, int curve_limit_option, bool plane = false);
 
 // "     ** WARNING **    QUARL COULD NOT GET SOLUTION FOR 100% OF THE LOAD" and
 // 20 blanks, "  RESULTS ARE FOR " pct (F8.2) "% OF THE TOTAL LOAD".

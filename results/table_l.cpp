@@ -1,4 +1,4 @@
-#include "group/table_l.h"
+#include "results/table_l.h"
 
 #include <string>
 #include <string_view>
@@ -41,23 +41,36 @@ void WriteValueLine(ReportChannel& ch, const double* values, int n) {
   EndLine(ch);
 }
 
-// Loads: three forces, then three moments, each line of labels with its values.
-void WriteLoads(ReportChannel& ch, const Units& units, const UnitLabels& l, const Vector6& loads) {
+// Loads: three forces, then three moments, each line of labels with its values. A
+// plane analysis has one line: vertical, horizontal, moment.
+void WriteLoads(ReportChannel& ch, const Units& units, const UnitLabels& l, const Vector6& loads, bool plane) {
   const std::string force(l.force_out4);
   const std::string moment = std::string(l.force_out3) + std::string(l.dash) + std::string(l.len_int2);
-  const Label forces[3] = {{"VERT. LOAD,", force}, {"HOR. LOAD Y,", force}, {"HOR. LOAD Z,", force}};
-  const Label moments[3] = {{"MOMENT X ,", moment}, {"MOMENT Y,", moment}, {"MOMENT Z,", moment}};
   double v[6];
   for (int i = 0; i < 6; ++i) v[i] = ForceForOutput(units, loads[i]);
+  if (plane) {
+    const Label labels[3] = {{"VERT. LOAD,", force}, {"HORI. LOAD,", force}, {"MOMENT,", moment}};
+    WriteLabelLine(ch, labels, 3);
+    WriteValueLine(ch, v, 3);
+    return;
+  }
+  const Label forces[3] = {{"VERT. LOAD,", force}, {"HOR. LOAD Y,", force}, {"HOR. LOAD Z,", force}};
+  const Label moments[3] = {{"MOMENT X ,", moment}, {"MOMENT Y,", moment}, {"MOMENT Z,", moment}};
   WriteLabelLine(ch, forces, 3);
   WriteValueLine(ch, v, 3);
   WriteLabelLine(ch, moments, 3);
   WriteValueLine(ch, v + 3, 3);
 }
 
-void WriteDisplacements(ReportChannel& ch, const UnitLabels& l, const Vector6& u) {
+void WriteDisplacements(ReportChannel& ch, const UnitLabels& l, const Vector6& u, bool plane) {
   const std::string len(l.len_int2);
   const std::string rad(l.rad);
+  if (plane) {
+    const Label labels[3] = {{"VERTICAL,", len}, {"HORIZONTAL,", len}, {"ROTATION,", rad}};
+    WriteLabelLine(ch, labels, 3);
+    WriteValueLine(ch, u.data(), 3);
+    return;
+  }
   const Label moves[3] = {{"  VERTICAL ,", len}, {"HORIZONTAL Y,", len}, {"HORIZONTAL Z,", len}};
   const Label turns[3] = {{"ANGLE ROT. X,", rad}, {"ANGLE ROT. Y,", rad}, {"ANGLE ROT. Z,", rad}};
   WriteLabelLine(ch, moves, 3);
@@ -76,6 +89,7 @@ void WriteTableMHeading(ReportChannel& ch) {
 }
 
 void WriteCapBlocks(ReportChannel& ch, const Units& units, const UnitLabels& l, const CapReport& r) {
+  const bool plane = r.dofs == kPlaneDofs;
   ch.PutLine("");
   ch.PutLine("");
   ch.PutLine("");
@@ -86,51 +100,82 @@ void WriteCapBlocks(ReportChannel& ch, const Units& units, const UnitLabels& l, 
     const std::string len(l.len_int2);
     const Label coords[3] = {{"  COORD. X ,", len}, {"   COORD. Y ,", len}, {"   COORD. Z ,", len}};
     WriteTitle(ch, "* POINT OF DEFINITION", " DISPLACEMENT/LOADS *");
-    WriteLabelLine(ch, coords, 3);
-    WriteValueLine(ch, r.point.data(), 3);
+    WriteLabelLine(ch, coords, plane ? 2 : 3);
+    WriteValueLine(ch, r.point.data(), plane ? 2 : 3);
     WriteTitle(ch, "* CONCENTRATED LOAD", " AT SPECIFIED POINT *");
-    WriteLoads(ch, units, l, r.point_loads);
+    WriteLoads(ch, units, l, r.point_loads, plane);
     WriteTitle(ch, "* DISPLACEMENT OF GROUPED PILE ", "FOUNDATION AT SPECIFIED POINT *");
-    WriteDisplacements(ch, l, r.point_displacements);
+    WriteDisplacements(ch, l, r.point_displacements, plane);
   }
   WriteTitle(ch, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
-  WriteLoads(ch, units, l, r.origin_loads);
+  WriteLoads(ch, units, l, r.origin_loads, plane);
   WriteTitle(ch, "* DISPLACEMENT OF GROUPED PILE ", "FOUNDATION AT ORIGIN *");
-  WriteDisplacements(ch, l, r.origin_displacements);
+  WriteDisplacements(ch, l, r.origin_displacements, plane);
 }
 
 void WritePassiveBlock(ReportChannel& ch, const Units& units, const UnitLabels& l, const CapReport& r) {
   const std::string force(l.force_out4);
   const std::string len(l.len_int2);
+  WriteTitle(ch, "* PASSIVE RESISTANCE IN PILE CAP *");
+  if (r.dofs == kPlaneDofs) {
+    const Label labels[3] = {{"HORI. LOAD,", force}, {"POSITION,", len}, {"EQ. DIAM,", len}};
+    const double values[3] = {ForceForOutput(units, r.passive_load.force[1]), r.passive_position,
+                              r.equivalent_diameter};
+    WriteLabelLine(ch, labels, 3);
+    WriteValueLine(ch, values, 3);
+    return;
+  }
   const Label labels[4] = {{"HOR. LOAD Y,", force}, {"HOR. LOAD Z,", force}, {"POSITION,", len}, {"EQ. DIAM,", len}};
   const double values[4] = {ForceForOutput(units, r.passive_load.force[1]),
                             ForceForOutput(units, r.passive_load.force[2]), r.passive_position,
                             r.equivalent_diameter};
-  WriteTitle(ch, "* PASSIVE RESISTANCE IN PILE CAP *");
   WriteLabelLine(ch, labels, 4);
   WriteValueLine(ch, values, 4);
 }
 
-void WriteIterationCount(ReportChannel& ch, int iterations) {
+void WriteIterationCount(ReportChannel& ch, int iterations, bool plane) {
   ch.PutLine("");
   WriteBlanks(ch, 5);
-  ch.Put("NUMBER OF GLOBAL ITERATIONS = ");
-  PutInteger(ch, 4, iterations);
+  if (plane) {
+    ch.Put("NUMBER OF ITERATIONS = ");
+    PutInteger(ch, 3, iterations);
+  } else {
+    ch.Put("NUMBER OF GLOBAL ITERATIONS = ");
+    PutInteger(ch, 4, iterations);
+  }
   EndLine(ch);
 }
 
-void WriteCompactLine(ReportChannel& ch, const Vector6& v) {
-  for (double x : v) WriteNumber(ch, 15, 8, x);
+void WriteCompactLine(ReportChannel& ch, const Vector6& v, int n) {
+  for (int i = 0; i < n; ++i) WriteNumber(ch, 15, 8, v[static_cast<std::size_t>(i)]);
   EndLine(ch);
+}
+
+// The plane form's cap lines of the summary scratch file.
+void WriteScratchCapLines(ReportChannel& ch, const Units& units, const UnitLabels& l, const CapReport& r) {
+  const std::string force(l.force_out4);
+  const std::string moment = std::string(l.force_out3) + std::string(l.dash) + std::string(l.len_int2);
+  const std::string len(l.len_int2);
+  const std::string rad(l.rad);
+  const Label loads[3] = {{"LOAD X,", force}, {"LOAD Y,", force}, {" MOM Z,", moment}};
+  const Label moves[3] = {{"DISP X,", len}, {"DISP Y,", len}, {" ROT Z,", rad}};
+  double v[3];
+  for (int i = 0; i < 3; ++i) v[i] = ForceForOutput(units, r.origin_loads[static_cast<std::size_t>(i)]);
+  WriteLabelLine(ch, loads, 3);
+  WriteValueLine(ch, v, 3);
+  WriteLabelLine(ch, moves, 3);
+  WriteValueLine(ch, r.origin_displacements.data(), 3);
 }
 
 }  // namespace
 
 void WriteTableL(FileSet& files, const Units& units, const UnitLabels& labels, const CapReport& report) {
+  const bool plane = report.dofs == kPlaneDofs;
+  const int n = plane ? kPlaneDofs : kSpaceDofs;
   ReportChannel& results = files.results();
   WriteCapBlocks(results, units, labels, report);
-  WriteIterationCount(results, report.iterations);
-  WriteIterationCount(files.runtime(), report.iterations);
+  WriteIterationCount(results, report.iterations, plane);
+  WriteIterationCount(files.runtime(), report.iterations, plane);
   if (report.passive) WritePassiveBlock(results, units, labels, report);
   WriteTableMHeading(results);
 
@@ -144,12 +189,13 @@ void WriteTableL(FileSet& files, const Units& units, const UnitLabels& labels, c
   graphics.PutLine("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
   Vector6 loads{};
   for (int i = 0; i < kCapDofs; ++i) loads[i] = ForceForOutput(units, report.origin_loads[i]);
-  WriteCompactLine(graphics, loads);
+  WriteCompactLine(graphics, loads, n);
   graphics.PutLine("* DISPLACEMENT OF PILE CAP AT ORIGIN *");
-  WriteCompactLine(graphics, report.origin_displacements);
+  WriteCompactLine(graphics, report.origin_displacements, n);
   graphics.PutLine("* TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
 
   ReportChannel& scratch = files.channel(FileRole::kSummaryScratch);
+  if (plane) WriteScratchCapLines(scratch, units, labels, report);
   scratch.PutLine("* TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
 }
 

@@ -1,0 +1,49 @@
+#pragma once
+// `quarl plot`: draws the plots of a results data file (the run's .json) with the
+// Python plotting module of the quarl package, run as a child process.
+//
+//   quarl plot RESULTS.json [--case N] [--combination N] [--group G] [--out DIR]
+//                           [--format png|svg|pdf]
+//
+// The front end checks the words and hands them to `python3 -m quarl.plot` as one
+// argument list (no shell); the module reads the file, draws the figures headless and
+// prints the paths it wrote. The interpreter and the folder holding the quarl package
+// are fixed when the program is built (QUARL_PYTHON_EXECUTABLE, QUARL_PYTHON_DIR);
+// the environment variables QUARL_PYTHON and QUARL_PYTHONPATH replace them.
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quarl::app {
+
+struct PlotRequest {
+  std::filesystem::path results;                 // the results data file
+  std::optional<int> load_case;                  // --case N: only load case N
+  std::optional<int> combination;                // --combination N: only combination N
+  std::optional<int> group;                      // --group G: only pile group G
+  std::optional<std::filesystem::path> out_dir;  // --out DIR (default: beside RESULTS)
+  std::string format = "png";                    // --format png|svg|pdf
+};
+
+struct PlotParse {
+  std::optional<PlotRequest> request;
+  std::string error;  // one line, no prefix
+};
+
+// `args`: the words after "plot".
+PlotParse ParsePlotRequest(std::span<const std::string_view> args);
+
+// The argument list of the child process: the interpreter, "-m", "quarl.plot", then
+// the request in the module's own words.
+std::vector<std::string> PlotCommandArguments(const PlotRequest& request, const std::string& interpreter);
+
+// Runs the plotting module and returns its exit status (kExitUsage when it cannot be
+// started, with a message to `err`).
+int RunPlot(const PlotRequest& request, std::ostream& err);
+
+}  // namespace quarl::app

@@ -1,0 +1,18 @@
+"""Reader and plots of quarl results data files.
+
+Every quarl run writes ``<stem>.json`` beside its reports. ``quarl.load`` reads it
+into a :class:`Run` whose tables are pandas DataFrames::
+
+    import quarl
+    run = quarl.load("model.json")
+    run.nodes       # one row per node of every pile group of every case
+    run.heads       # one row per pile group and case: pile-head results
+    run.cases       # one row per load case or combination: convergence, cap results
+    run.unit("moment_z")   # "LBS-IN"
+
+``python3 -m quarl.plot model.json`` (or ``quarl plot model.json``) draws the plots.
+"""
+
+from .results import SCHEMA_NAME, SCHEMA_VERSION, Run, ResultsFileError, load
+
+__all__ = ["load", "Run", "ResultsFileError", "SCHEMA_NAME", "SCHEMA_VERSION"]

@@ -1,0 +1,209 @@
+"""Reading a quarl results data file (schema "quarl-results") into pandas tables."""
+
+from __future__ import annotations
+
+import json
+from dataclasses import dataclass, field
+from pathlib import Path
+from typing import Any
+
+import pandas as pd
+
+SCHEMA_NAME = "quarl-results"
+SCHEMA_VERSION = 1
+
+# Names of the six components of the pile-head arrays, in document order.
+GLOBAL_DISPLACEMENT = ["disp_x", "disp_y", "disp_z", "rot_x", "rot_y", "rot_z"]
+GLOBAL_FORCE = ["force_x", "force_y", "force_z", "moment_x", "moment_y", "moment_z"]
+LOCAL_DISPLACEMENT = ["local_disp_x", "local_disp_y", "local_disp_z", "local_rot_x", "local_rot_y", "local_rot_z"]
+LOCAL_FORCE = ["axial", "lateral_y", "lateral_z", "torque", "local_moment_y", "local_moment_z"]
+CAP_COMPONENTS = ["x", "y", "z", "rot_x", "rot_y", "rot_z"]
+
+# Kind of quantity of each head column (units come from the run's "units" member).
+_HEAD_KINDS = dict(
+    [(n, "length") for n in GLOBAL_DISPLACEMENT[:3] + LOCAL_DISPLACEMENT[:3]]
+    + [(n, "rotation") for n in GLOBAL_DISPLACEMENT[3:] + LOCAL_DISPLACEMENT[3:]]
+    + [(n, "force") for n in GLOBAL_FORCE[:3] + LOCAL_FORCE[:3]]
+    + [(n, "moment") for n in GLOBAL_FORCE[3:] + LOCAL_FORCE[3:]]
+    + [("max_stress", "stress")]
+)
+
+# Kinds of the case keys: "load_case" or "load_combination".
+CASE_KINDS = {"load_cases": "load_case", "load_combinations": "load_combination"}
+
+
+class ResultsFileError(ValueError):
+    """The file is not a quarl results data file this reader understands."""
+
+
+def _head_row(head: dict[str, Any]) -> dict[str, float]:
+    row: dict[str, float] = {}
+    for key, names in (
+        ("global_displacement", GLOBAL_DISPLACEMENT),
+        ("global_force", GLOBAL_FORCE),
+        ("local_displacement", LOCAL_DISPLACEMENT),
+        ("local_force", LOCAL_FORCE),
+    ):
+        row.update(zip(names, head[key]))
+    row["max_stress"] = head["max_stress"]
+    return row
+
+
+def _node_frame(pile: dict[str, Any], keys: dict[str, Any]) -> pd.DataFrame:
+    frame = pd.DataFrame(pile["nodes"])
+    frame.insert(0, "node", range(len(frame)))
+    for position, (name, value) in enumerate(keys.items()):
+        frame.insert(position, name, value)
+    return frame
+
+
+def _concat(frames: list[pd.DataFrame], columns: list[str]) -> pd.DataFrame:
+    if not frames:
+        return pd.DataFrame(columns=columns)
+    return pd.concat(frames, ignore_index=True)
+
+
+@dataclass
+class Run:
+    """One run's results. DataFrames are built once when the file is read.
+
+    Attributes:
+      raw: the document as read.
+      title, analysis ("space" or "plane"), status (dict: code, completed, message).
+      units: unit text of every kind of quantity ("length", "force", "moment", ...).
+      cases: one row per load case or combination (kind, number, name, skipped,
+        completed, load_fraction, iterations, cap_load_*, cap_disp_*).
+      heads: one row per analysed case and pile group: the pile-head displacements and
+        forces in global and local axes, and the largest stress.
+      nodes: one row per node of every pile group of every analysed case, head to tip:
+        depth and every column of run["node_columns"].
+      envelopes: the same node rows for the envelopes, with kind "load_case" or
+        "load_combination" and bound "minimum" or "maximum".
+      pile_groups: the layout (head coordinates and angles of every pile group).
+      head_curves: the generated load-settlement and torque-rotation curves, long form
+        (group, curve, displacement, value).
+      warnings: the coded warnings of the run (code, count, text, case).
+    """
+
+    raw: dict[str, Any]
+    path: Path | None = None
+    cases: pd.DataFrame = field(init=False)
+    heads: pd.DataFrame = field(init=False)
+    nodes: pd.DataFrame = field(init=False)
+    envelopes: pd.DataFrame = field(init=False)
+    pile_groups: pd.DataFrame = field(init=False)
+    head_curves: pd.DataFrame = field(init=False)
+    warnings: pd.DataFrame = field(init=False)
+
+    def __post_init__(self) -> None:
+        doc = self.raw
+        if not isinstance(doc, dict) or doc.get("schema") != SCHEMA_NAME:
+            raise ResultsFileError("not a quarl results data file (schema member missing or different)")
+        version = doc.get("schema_version")
+        if not isinstance(version, int) or version > SCHEMA_VERSION:
+            raise ResultsFileError(
+                f"results data file of schema version {version!r}; this reader reads versions up to {SCHEMA_VERSION}")
+        run = doc.get("run") or {}
+        self.title: str = run.get("title", "")
+        self.analysis: str = run.get("analysis", "space")
+        self.units: dict[str, Any] = run.get("units", {})
+        self.node_columns: list[dict[str, str]] = run.get("node_columns", [])
+        self.status: dict[str, Any] = doc.get("status", {})
+        self._build_cases(doc)
+        self._build_envelopes(doc)
+        self._build_layout(run)
+        self._build_curves(doc)
+        self.warnings = pd.DataFrame(doc.get("warnings", []), columns=None)
+
+    # ---- tables -------------------------------------------------------------------
+    def _build_cases(self, doc: dict[str, Any]) -> None:
+        case_rows, head_rows, node_frames = [], [], []
+        for key, kind in CASE_KINDS.items():
+            for case in doc.get(key, []):
+                row = {"kind": kind, "number": case["number"], "name": case.get("name", ""),
+                       "skipped": case.get("skipped", False)}
+                if not row["skipped"]:
+                    row.update(completed=case["completed"], status_line=case["status_line"],
+                               load_fraction=case["load_fraction"], iterations=case["iterations"])
+                    row.update({f"cap_load_{c}": v for c, v in zip(CAP_COMPONENTS, case["cap"]["load"])})
+                    row.update({f"cap_disp_{c}": v for c, v in zip(CAP_COMPONENTS, case["cap"]["displacement"])})
+                    for pile in case["piles"]:
+                        keys = {"kind": kind, "case": case["number"], "group": pile["group"]}
+                        head_rows.append({**keys, **_head_row(pile["head"])})
+                        node_frames.append(_node_frame(pile, keys))
+                case_rows.append(row)
+        self.cases = pd.DataFrame(case_rows)
+        self.heads = pd.DataFrame(head_rows)
+        names = ["kind", "case", "group", "node"] + [c["name"] for c in self.node_columns]
+        self.nodes = _concat(node_frames, names)
+
+    def _build_envelopes(self, doc: dict[str, Any]) -> None:
+        frames = []
+        for key, kind in (("load_case_envelopes", "load_case"), ("load_combination_envelopes", "load_combination")):
+            envelope = doc.get(key)
+            if not envelope:
+                continue
+            for entry in envelope["piles"]:
+                for bound in ("minimum", "maximum"):
+                    keys = {"kind": kind, "bound": bound, "group": entry["group"]}
+                    frames.append(_node_frame(entry[bound], keys))
+        names = ["kind", "bound", "group", "node"] + [c["name"] for c in self.node_columns]
+        self.envelopes = _concat(frames, names)
+
+    def _build_layout(self, run: dict[str, Any]) -> None:
+        self.cap: dict[str, float] = run.get("cap", {})
+        self.pile_groups = pd.DataFrame(run.get("pile_groups", []))
+
+    def _build_curves(self, doc: dict[str, Any]) -> None:
+        rows = []
+        for entry in doc.get("head_curves", []):
+            for curve, (disp, value) in (("load_settlement", ("settlement", "load")),
+                                         ("torque_rotation", ("rotation", "torque"))):
+                data = entry.get(curve)
+                if not data:
+                    continue
+                for d, v in zip(data[disp], data[value]):
+                    rows.append({"group": entry["group"], "curve": curve, "displacement": d, "value": v})
+        self.head_curves = pd.DataFrame(rows, columns=["group", "curve", "displacement", "value"])
+
+    # ---- look-ups -----------------------------------------------------------------
+    def unit(self, column: str) -> str:
+        """Unit text of a node column, a head column or a kind of quantity."""
+        for c in self.node_columns:
+            if c["name"] == column:
+                return c["unit"]
+        if column in _HEAD_KINDS:
+            return self.units.get(_HEAD_KINDS[column], "")
+        return self.units.get(column, "")
+
+    def case(self, number: int, kind: str = "load_case") -> dict[str, Any]:
+        """The document's object of one load case (or combination with kind="load_combination")."""
+        key = "load_cases" if kind == "load_case" else "load_combinations"
+        for case in self.raw.get(key, []):
+            if case["number"] == number:
+                return case
+        raise KeyError(f"no {kind.replace('_', ' ')} {number} in the results")
+
+    def pile_nodes(self, group: int, case: int | None = None, kind: str | None = None) -> pd.DataFrame:
+        """The node rows of one pile group, optionally of one case."""
+        frame = self.nodes[self.nodes["group"] == group]
+        if kind is not None:
+            frame = frame[frame["kind"] == kind]
+        if case is not None:
+            frame = frame[frame["case"] == case]
+        return frame
+
+    @property
+    def py_curves(self) -> list[dict[str, Any]]:
+        return self.raw.get("py_curves", [])
+
+
+def load(path: str | Path) -> Run:
+    """Reads a results data file written by a quarl run."""
+    path = Path(path)
+    try:
+        with path.open(encoding="utf-8") as f:
+            doc = json.load(f)
+    except json.JSONDecodeError as e:
+        raise ResultsFileError(f"{path}: not valid JSON ({e}); a run that was cut short leaves an incomplete file") from e
+    return Run(doc, path)

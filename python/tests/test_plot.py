@@ -1,0 +1,83 @@
+"""The plots of the bundled examples, drawn headless: every file is written, PNGs are
+real images, and the SVGs carry the expected axis labels with their units."""
+
+from __future__ import annotations
+
+import os
+import subprocess
+from pathlib import Path
+
+import pytest
+
+import quarl
+from conftest import EXAMPLES, quarl_binary
+from quarl import plot
+
+
+@pytest.mark.parametrize("stem", EXAMPLES)
+def test_svg_plots_carry_their_axis_labels(example_runs, tmp_path, stem):
+    results = example_runs[stem] / f"{stem}.json"
+    run = quarl.load(results)
+    assert plot.main([str(results), "--out", str(tmp_path), "--format", "svg"]) == 0
+    groups = run.pile_groups["group"].tolist()
+    u = run.units
+    expected = {f"{stem}-group{g}-profiles.svg": [f"Depth below pile head ({u['depth']})", f"Deflection ({u['length']})",
+                                                  f"Bending moment ({u['moment']})", f"Shear ({u['force']})",
+                                                  f"Soil reaction ({u['force_per_length']})"]
+                for g in groups[:plot.MAX_DEFAULT_GROUPS]}
+    expected[f"{stem}-case1-plan.svg"] = [f"Y ({u['depth']})", f"Z ({u['depth']})",
+                                          f"Axial force, compression positive ({u['force']})"]
+    expected[f"{stem}-load-settlement.svg"] = [f"Pile-head settlement ({u['length']})", f"Axial load ({u['force']})"]
+    written = sorted(p.name for p in tmp_path.iterdir())
+    assert written == sorted(expected)
+    for name, labels in expected.items():
+        text = (tmp_path / name).read_text()
+        assert text.lstrip().startswith("<?xml") and "</svg>" in text
+        for label in labels:
+            assert label in text, (name, label)
+
+
+def test_png_plots_through_the_front_end(example_runs, tmp_path):
+    """`quarl plot` runs the plotting module as a child process with the chosen options."""
+    results = example_runs["four_pile_clay"] / "four_pile_clay.json"
+    done = subprocess.run([str(quarl_binary()), "plot", str(results), "--case", "1", "--group", "2",
+                           "--out", str(tmp_path)], capture_output=True, text=True, check=False,
+                          env={k: v for k, v in os.environ.items() if k != "DISPLAY"})
+    assert done.returncode == 0, done.stderr
+    written = [Path(line) for line in done.stdout.split()]
+    assert sorted(p.name for p in written) == ["four_pile_clay-case1-plan.png", "four_pile_clay-group2-profiles.png",
+                                               "four_pile_clay-load-settlement.png"]
+    for path in written:
+        data = path.read_bytes()
+        assert data.startswith(b"\x89PNG\r\n\x1a\n") and len(data) > 10_000
+
+
+@pytest.mark.parametrize(("args", "message"), [
+    (["--case", "7"], "no analysed load case"),
+    (["--group", "9"], "no pile group 9"),
+])
+def test_bad_requests_end_with_status_2(example_runs, tmp_path, capsys, args, message):
+    results = example_runs["four_pile_clay"] / "four_pile_clay.json"
+    assert plot.main([str(results), "--out", str(tmp_path)] + args) == 2
+    assert message in capsys.readouterr().err
+
+
+def test_front_end_refuses_a_missing_file_and_bad_words(tmp_path):
+    missing = subprocess.run([str(quarl_binary()), "plot", str(tmp_path / "none.json")], capture_output=True, text=True)
+    assert missing.returncode == 2 and "cannot find the results file" in missing.stderr
+    bad = subprocess.run([str(quarl_binary()), "plot", "x.json", "--format", "gif"], capture_output=True, text=True)
+    assert bad.returncode == 2 and "--format must be png, svg or pdf" in bad.stderr
+
+
+def test_many_groups_default_to_the_six_with_the_largest_moment(example_runs):
+    run = quarl.load(example_runs["six_pile_batter_si"] / "six_pile_batter_si.json")
+    cases = plot.chosen_cases(run, None, None)
+    assert plot.chosen_groups(run, cases, None) == [1, 2, 3, 4, 5, 6]
+    saved = plot.MAX_DEFAULT_GROUPS
+    try:
+        plot.MAX_DEFAULT_GROUPS = 2
+        chosen = plot.chosen_groups(run, cases, None)
+    finally:
+        plot.MAX_DEFAULT_GROUPS = saved
+    moments = run.nodes.groupby("group")["moment_yz"].apply(lambda s: s.abs().max())
+    assert chosen == sorted(moments.nlargest(2).index.tolist())

@@ -1,0 +1,103 @@
+#pragma once
+// The results data file: the run's results as one JSON document (schema
+// "quarl-results", version kResultsSchemaVersion; docs/results-json.md describes every
+// member), written beside the reports when Names.dat names it.
+//
+// It reads the same result records as the text writers (store.pile_results, the
+// envelopes, the generated head curves) after they have been written, converts them
+// with the same output conversions (ForceForOutput, BigLengthForOutput) and writes them
+// at full double precision, so that every number agrees with its report field to the
+// printed digits. Nothing here runs inside the cap iteration.
+//
+// The document is streamed: the run block when the input has been converted, one
+// object per load case or combination as soon as its results are written (so that the
+// memory held does not grow with the number of cases), the envelopes after the cases
+// and after the combinations, and the head curves, the final status and the warnings
+// when the run ends. Every value and every text goes through the JSON library; only the
+// punctuation between the streamed members is written here.
+//
+// Status: error::kOutputFileCreate when the file cannot be created or written (a
+// message naming it goes to `messages`). A closed file (no Names.dat line) ignores
+// every call.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/error_code.h"
+#include "core/model_store.h"
+#include "core/report_channel.h"
+#include "core/warning_tally.h"
+
+namespace quarl {
+
+inline constexpr int kResultsSchemaVersion = 1;
+inline constexpr std::string_view kResultsSchemaName = "quarl-results";
+
+// What the cap solution of one case or combination reached, beside the pile results of
+// the store. Loads and displacements at the origin, internal units.
+struct CaseOutcome {
+  std::array<double, 6> load{};          // equivalent load at the origin reached
+  std::array<double, 6> displacement{};  // cap displacement at the origin
+  double load_fraction = 0.0;            // fraction of the load reached, 1 when complete
+  std::int32_t iterations = 0;           // global iterations of the case
+  std::int32_t status_line = 0;          // code of the case's status file line (1 completed)
+  const WarningTally* warnings = nullptr;  // coded warnings of the case, may be null
+};
+
+// The message of a status code, one line (the engine hands in its termination texts).
+using StatusMessage = std::function<std::string(ErrorCode)>;
+
+class ResultsDataFile {
+ public:
+  // Creates `path` for writing. An empty path leaves the file closed (no results data
+  // file). A failure sets status and writes a message to `messages`.
+  void Open(const std::filesystem::path& path, ReportChannel& messages, ErrorCode& status);
+  bool is_open() const { return out_.is_open(); }
+
+  // The program and run block: version, input path, title, analysis type, units of
+  // every quantity, the table columns, the cap and the pile arrangement. Call once the
+  // input is converted and before the echo (which replaces the cap width by the width
+  // the passive resistance uses).
+  void WriteRun(const ModelStore& store, std::string_view version, const std::filesystem::path& input);
+
+  // The case or combination just analysed (store.current): cap load and displacement,
+  // convergence, and every pile group's head results and table along the pile from
+  // store.pile_results. Skipped cases before it are listed as skipped.
+  void WriteCase(const ModelStore& store, const CaseOutcome& outcome, const StatusMessage& message_of);
+
+  // The minimum and maximum envelopes of the load cases (or combinations).
+  void WriteEnvelopes(const ModelStore& store, bool is_combination);
+
+  // Closes the document: the generated head curves, the members reserved for results
+  // this build does not compute, the final status and the warnings; closes the file.
+  // Sets status to error::kOutputFileCreate when the file could not be written fully
+  // (only when status is 0 on entry).
+  void Finish(const ModelStore& store, ErrorCode final_status, const StatusMessage& message_of,
+              ReportChannel& messages, ErrorCode& status);
+
+ private:
+  enum class Section { kNone, kCases, kCombinations };
+  void OpenSection(const ModelStore& store, Section section);
+  void CloseSection(const ModelStore& store, bool run_finished);
+  void WriteSkippedUpTo(const ModelStore& store, int number);
+  void Member(std::string_view key);  // ',"key":'
+
+  std::ofstream out_;
+  std::filesystem::path path_;
+  std::vector<char> buffer_;
+  Section section_ = Section::kNone;
+  int listed_ = 0;          // cases (or combinations) of the open section listed so far
+  bool cases_done_ = false;
+  bool combinations_done_ = false;
+  bool case_envelopes_ = false;
+  bool combination_envelopes_ = false;
+  std::string warnings_;    // the run's warning entries, JSON array elements joined by ','
+};
+
+}  // namespace quarl
