@@ -1,34 +1,64 @@
-# Set-up commands of quarl. `make run` builds in Release and runs the bundled example;
-# `make test` builds and runs every test. Both install the build tools they need on a
-# fresh Debian machine.
+# Set-up commands of quarl. Each installs the build tools it needs on a fresh Debian
+# machine and no more:
+#   make run      build the engine and the front end only, run the bundled example, plot it
+#   make test     build everything and run every test (adds GoogleTest, Google Benchmark, pytest)
+#   make install  build the engine and the front end and install them under PREFIX
 BUILD_DIR ?= build
 JOBS ?= 2
+PREFIX ?= /usr/local
 EXAMPLE ?= examples/four_pile_clay.inp
 EXAMPLE_OUT ?= $(BUILD_DIR)/example-output
 # The Debian interpreter: it has the Debian pandas and matplotlib that the Python reader,
 # the plots and their tests use (a python3 earlier on PATH may not).
 PYTHON ?= /usr/bin/python3
 
-.PHONY: all deps build run test bench sanitize clean
+# What running needs: a C++ compiler with OpenMP, CMake, make, the JSON library of the
+# results data file, and Python with pandas and matplotlib for the plots.
+RUN_PACKAGES = cmake g++ make nlohmann-json3-dev python3 python3-pandas python3-matplotlib
+# What the tests and benchmarks add.
+TEST_PACKAGES = $(RUN_PACKAGES) pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
+  python3-pytest python3-jsonschema
+
+# Configure with the tests and benchmarks left out: no test target is defined at all.
+CONFIGURE_RUN = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DQUARL_BUILD_TESTS=OFF -DQUARL_BUILD_BENCH=OFF -DQUARL_PYTHON_EXECUTABLE=$(PYTHON)
+CONFIGURE_TEST = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DQUARL_BUILD_TESTS=ON -DQUARL_BUILD_BENCH=ON -DQUARL_PYTHON_EXECUTABLE=$(PYTHON)
+
+.PHONY: all deps-run deps-test build-run build run test bench install sanitize clang-deps test-clang fuzz tsan clean
+
+# The clang tool chain: the compiler, its sanitizer and libFuzzer runtimes, and its
+# OpenMP runtime with the archer tool (the runtime's race annotations for TSan).
+FUZZ_SECONDS ?= 90
+FUZZ_DIR ?= build-fuzz
+TSAN_DIR ?= build-tsan
+CLANG_DIR ?= build-clang
+ARCHER = $(firstword $(wildcard /usr/lib/llvm-*/lib/libarcher.so))
 
 all: build
 
-deps:
-	@command -v cmake >/dev/null && command -v g++ >/dev/null \
+deps-run:
+	@command -v cmake >/dev/null && command -v g++ >/dev/null && command -v make >/dev/null \
+	  && [ -f /usr/include/nlohmann/json.hpp ] \
+	  && $(PYTHON) -c 'import pandas, matplotlib' 2>/dev/null \
+	  || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(RUN_PACKAGES) >/dev/null; }
+
+deps-test:
+	@command -v cmake >/dev/null && command -v g++ >/dev/null && command -v pkg-config >/dev/null \
 	  && [ -f /usr/lib/x86_64-linux-gnu/cmake/GTest/GTestConfig.cmake -o -f /usr/lib/cmake/GTest/GTestConfig.cmake -o -f /usr/lib/x86_64-linux-gnu/cmake/GTest/GTestTargets.cmake ] \
 	  && [ -d /usr/lib/x86_64-linux-gnu/cmake/benchmark ] \
 	  && [ -f /usr/include/nlohmann/json.hpp ] \
 	  && $(PYTHON) -c 'import pandas, matplotlib, pytest, jsonschema' 2>/dev/null \
-	  || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev \
-	       nlohmann-json3-dev python3 python3-pandas python3-matplotlib python3-pytest python3-jsonschema >/dev/null; }
+	  || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(TEST_PACKAGES) >/dev/null; }
 
-$(BUILD_DIR)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DQUARL_PYTHON_EXECUTABLE=$(PYTHON)
+# The engine library and the front end, nothing else.
+build-run: deps-run
+	$(CONFIGURE_RUN)
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target quarl
 
-build: deps $(BUILD_DIR)/CMakeCache.txt
+build: deps-test
+	$(CONFIGURE_TEST)
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
-run: build
+run: build-run
 	@mkdir -p $(EXAMPLE_OUT)
 	./$(BUILD_DIR)/quarl run $(EXAMPLE) --out $(EXAMPLE_OUT); status=$$?; \
 	  echo "Reports of $(EXAMPLE) are in $(EXAMPLE_OUT)/"; [ $$status -eq 0 ] || exit $$status; \
@@ -41,10 +71,48 @@ test: build
 bench: build
 	./$(BUILD_DIR)/quarl_bench
 
-sanitize: deps
+# Installs libquarl_engine.so, its header quarl/quarl_engine.h, the CMake package
+# (find_package(quarl)), quarl.pc, the quarl program and the documentation.
+install: build-run
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+sanitize: deps-test
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUARL_SANITIZE=ON -DQUARL_BUILD_BENCH=OFF -DQUARL_PYTHON_EXECUTABLE=$(PYTHON)
 	cmake --build build-sanitize -j$(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j$(JOBS)
 
+clang-deps: deps-test
+	@command -v clang++ >/dev/null && [ -n "$(ARCHER)" ] \
+	  && ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \
+	  || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang libclang-rt-dev libomp-dev >/dev/null; }
+
+# The tests built and run with clang.
+test-clang: clang-deps
+	cmake -S . -B $(CLANG_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DQUARL_BUILD_BENCH=OFF -DQUARL_PYTHON_EXECUTABLE=$(PYTHON)
+	cmake --build $(CLANG_DIR) -j$(JOBS)
+	cd $(CLANG_DIR) && ctest --output-on-failure -j$(JOBS)
+
+# The input reader's fuzz target for FUZZ_SECONDS under ASan and UBSan, from the corpus
+# in fuzz/corpus (copied: what the run finds stays out of the repository). A crash
+# leaves its input in $(FUZZ_DIR)/ and fails the target.
+fuzz: clang-deps
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQUARL_FUZZ=ON -DQUARL_BUILD_TESTS=OFF -DQUARL_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_DIR) -j$(JOBS) --target quarl_input_fuzz
+	rm -rf $(FUZZ_DIR)/corpus && mkdir -p $(FUZZ_DIR)/corpus && cp fuzz/corpus/* $(FUZZ_DIR)/corpus/
+	cd $(FUZZ_DIR) && OMP_NUM_THREADS=1 ./quarl_input_fuzz corpus -dict=../fuzz/input_reader.dict \
+	  -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
+
+# The tests under ThreadSanitizer. The OpenMP runtime is not built with TSan; its
+# archer tool tells TSan about the runtime's own synchronisation, so the parallel pile
+# loops are checked without false reports from the runtime.
+tsan: clang-deps
+	cmake -S . -B $(TSAN_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQUARL_TSAN=ON -DQUARL_BUILD_BENCH=OFF -DQUARL_PYTHON_EXECUTABLE=$(PYTHON)
+	cmake --build $(TSAN_DIR) -j$(JOBS)
+	cd $(TSAN_DIR) && OMP_TOOL_LIBRARIES=$(ARCHER) OMP_NUM_THREADS=2 \
+	  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1" \
+	  ctest --output-on-failure -j$(JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR) build-sanitize
+	rm -rf $(BUILD_DIR) build-sanitize $(CLANG_DIR) $(FUZZ_DIR) $(TSAN_DIR)

@@ -8,6 +8,29 @@ namespace {
 
 constexpr std::string_view kOutOption = "--out";
 constexpr std::string_view kOutPrefix = "--out=";
+constexpr std::string_view kThreadsOption = "--threads";
+constexpr std::string_view kThreadsPrefix = "--threads=";
+
+std::string ExpectedCommands() {
+  std::string text = "expected ";
+  bool first = true;
+  for (std::string_view word : kCommandWords) {
+    text += first ? "'" : ", '";
+    text += word;
+    text += '\'';
+    first = false;
+  }
+  return text;
+}
+
+// A thread count: decimal digits only, 1 to kMaxThreads.
+bool ParseThreads(std::string_view text, int& threads) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  const int value = std::stoi(std::string(text));
+  if (value < 1 || value > kMaxThreads) return false;
+  threads = value;
+  return true;
+}
 
 bool IsAnyOf(std::string_view word, std::initializer_list<std::string_view> names) {
   return std::find(names.begin(), names.end(), word) != names.end();
@@ -34,7 +57,7 @@ CommandLineParse ParseCommandLine(std::span<const std::string_view> args) {
     return Only(CommandAction::kVersion);
   }
 
-  if (args.empty()) return Failure("missing command (expected 'run')");
+  if (args.empty()) return Failure("missing command (" + ExpectedCommands() + ")");
   if (args.front().starts_with("-")) return Failure(std::string("unknown option '") + std::string(args.front()) + "'");
   if (args.front() == "plot") {
     PlotParse plot = ParsePlotRequest(args.subspan(1));
@@ -44,7 +67,9 @@ CommandLineParse ParseCommandLine(std::span<const std::string_view> args) {
     command.plot = std::move(*plot.request);
     return CommandLineParse{command, {}};
   }
-  if (args.front() != "run") return Failure(std::string("unknown command '") + std::string(args.front()) + "' (expected 'run' or 'plot')");
+  if (args.front() != "run") {
+    return Failure(std::string("unknown command '") + std::string(args.front()) + "' (" + ExpectedCommands() + ")");
+  }
 
   CommandLine command;
   bool have_input = false;
@@ -61,6 +86,19 @@ CommandLineParse ParseCommandLine(std::span<const std::string_view> args) {
       if (command.out_dir) return Failure("--out given more than once");
       if (word.size() == kOutPrefix.size()) return Failure("--out needs a folder");
       command.out_dir = std::filesystem::path(word.substr(kOutPrefix.size()));
+    } else if (!only_names && (word == kThreadsOption || word.starts_with(kThreadsPrefix))) {
+      if (command.threads != 0) return Failure("--threads given more than once");
+      std::string_view value;
+      if (word == kThreadsOption) {
+        if (i + 1 >= args.size()) return Failure("--threads needs a number of threads");
+        value = args[++i];
+      } else {
+        value = word.substr(kThreadsPrefix.size());
+      }
+      if (!ParseThreads(value, command.threads)) {
+        return Failure("--threads needs a whole number from 1 to " + std::to_string(kMaxThreads) + ", not '" +
+                       std::string(value) + "'");
+      }
     } else if (!only_names && word == "--keep-scratch") {
       command.keep_scratch = true;
     } else if (!only_names && word == "--no-json") {
@@ -79,28 +117,42 @@ CommandLineParse ParseCommandLine(std::span<const std::string_view> args) {
 }
 
 std::string UsageText() {
-  return "Usage: quarl run INPUT [--out DIR] [--keep-scratch]\n"
+  return "Usage: quarl run INPUT [--out DIR] [--threads N] [--keep-scratch] [--no-json]\n"
          "       quarl plot RESULTS.json [--case N] [--combination N] [--group G] [--out DIR]\n"
          "                               [--format png|svg|pdf]\n"
          "       quarl --help | --version\n"
          "\n"
-         "Analyses the pile group described by the input data file INPUT and writes the\n"
-         "reports INPUT's name with the extensions .echo .results .summary .plot .runtime\n"
-         ".status .graphics .axial and .curves, the results data file .json, and the\n"
-         "run-control file Names.dat, into DIR.\n"
-         "A moment-curvature listing INPUT's name + .mcl beside INPUT is read if present.\n"
+         "Analyses the pile group described by the input data file INPUT. The reports are\n"
+         "written into DIR and named after INPUT without its extension: for case.inp they\n"
+         "are case.echo, case.results, case.summary, case.plot, case.runtime, case.status,\n"
+         "case.graphics, case.axial and case.curves, and the results data file case.json.\n"
+         "A moment-curvature listing case.mcl beside INPUT is read if present. The input\n"
+         "data file is described in docs/input-format.md (installed under share/doc/quarl).\n"
          "\n"
          "Options:\n"
          "  --out DIR       folder for the reports (created if needed; default: INPUT's folder)\n"
-         "  --keep-scratch  keep the scratch and trace files of the run in\n"
-         "                  DIR/.quarl-scratch-<name>-<process id> instead of removing them\n"
-         "  --no-json       do not write the results data file INPUT's name + .json\n"
+         "  --threads N     threads for the pile loops of every load case and combination,\n"
+         "                  overriding the count each case gives in INPUT (default: every core)\n"
+         "  --keep-scratch  keep the run's private folder DIR/.quarl-run-<name>-<process id>\n"
+         "                  (Names.dat, progress, stop, scratch and trace files) after the run\n"
+         "  --no-json       do not write the results data file (case.json)\n"
          "  --help          show this text and exit\n"
          "  --version       show the version and exit\n"
          "\n"
          "Ctrl-C asks the engine to stop after its current step; a second Ctrl-C aborts.\n"
-         "Exit status: the engine's status (0 analysis completed, 4 stopped by the user,\n"
-         "others an analysis error); 2 for a usage error or a run refused before it started.\n"
+         "\n"
+         "Exit status:\n"
+         "  0   every load case and combination solved at the full load\n"
+         "  2   usage error, or a run refused before the engine started\n"
+         "  4   stopped by the user\n"
+         "  5   every case solved at the full load, but piles carry failure warnings\n"
+         "      (bearing, pull-out or torsion); the cases are listed\n"
+         "  6   some case solved for part of the load only, not converged, or with a\n"
+         "      singular stiffness matrix; the cases are listed\n"
+         "  other  the engine's error status: 3 and 13 pile below the deepest soil layer,\n"
+         "      14 singular stiffness, 21 to 36 soil or curve data, 40 Names.dat, 41 input\n"
+         "      file unreadable, 42 output file, 43 input data error (its file and line are\n"
+         "      printed), 44 option not available, 45 internal error\n"
          "\n"
          "quarl plot draws, from the .json of a run, deflection, moment, shear and soil\n"
          "reaction against depth (cases overlaid), the plan of the pile layout and the\n"

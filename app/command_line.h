@@ -1,7 +1,7 @@
 #pragma once
 // The command line of the quarl front end:
 //
-//   quarl run INPUT [--out DIR] [--keep-scratch] [--no-json]
+//   quarl run INPUT [--out DIR] [--threads N] [--keep-scratch] [--no-json]
 //   quarl plot RESULTS.json [--case N] [--combination N] [--group G] [--out DIR] [--format png|svg|pdf]
 //   quarl --help
 //   quarl --version
@@ -18,9 +18,26 @@
 
 namespace quarl::app {
 
-// Exit code for a usage error and for a run the front end refuses before the engine is
-// called (missing input, names that clash, paths too long for Names.dat, ...).
+// Exit codes of the front end's own. Every other non-zero exit code of `quarl run` is
+// the engine's status (see engine/quarl_engine.h): 4 stopped by the user, 3, 13, 14,
+// 21 to 36 and 40 to 45 an analysis that ended in error.
+//
+// A usage error, or a run the front end refuses before the engine is called (missing
+// input, names that clash, paths too long for Names.dat, ...).
 inline constexpr int kExitUsage = 2;
+// The analysis ran to its end and solved every case at the full load, but some piles
+// carry failure warnings (bearing, pull-out or torsion).
+inline constexpr int kExitPileFailureWarnings = 5;
+// The analysis ran to its end, but some load case or combination was solved for part
+// of the load only, did not converge, or met a singular stiffness matrix.
+inline constexpr int kExitIncomplete = 6;
+
+// The largest thread count --threads accepts.
+inline constexpr int kMaxThreads = 4096;
+
+// The commands of the front end, in the order --help lists them. A new command adds its
+// word here and its branch in ParseCommandLine and RunFrontEnd.
+inline constexpr std::string_view kCommandWords[] = {"run", "plot"};
 
 enum class CommandAction { kRun, kPlot, kHelp, kVersion };
 
@@ -29,6 +46,7 @@ struct CommandLine {
   std::filesystem::path input;                   // the input data file (kRun only)
   std::optional<std::filesystem::path> out_dir;  // --out DIR; absent: the folder of INPUT
   bool keep_scratch = false;                     // --keep-scratch
+  int threads = 0;                               // --threads N; 0: every core
   bool results_data = true;                      // false with --no-json: no <stem>.json
   PlotRequest plot;                              // kPlot only
 };

@@ -3,7 +3,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -11,8 +13,11 @@
 #include <system_error>
 #include <vector>
 
+#include "app/located_error.h"
 #include "app/progress_watcher.h"
 #include "app/run_file_names.h"
+#include "app/run_folder.h"
+#include "app/run_outcome.h"
 #include "app/stop_request.h"
 #include "app/termination_message.h"
 
@@ -56,33 +61,6 @@ class WorkingDirectory {
   bool entered_ = false;
 };
 
-// The private scratch folder of a run: created here, removed with everything in it
-// when the run is over unless the user keeps it.
-class ScratchFolder {
- public:
-  ScratchFolder(fs::path dir, bool keep, std::ostream& err) : dir_(std::move(dir)), keep_(keep), err_(err) {}
-  ~ScratchFolder() {
-    if (!created_ || keep_) return;
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-    if (ec) err_ << "quarl: could not remove the scratch folder " << Quoted(dir_) << ": " << ec.message() << "\n";
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  std::error_code Create() {
-    std::error_code ec;
-    created_ = fs::create_directory(dir_, ec);
-    return ec;
-  }
-
- private:
-  fs::path dir_;
-  bool keep_;
-  std::ostream& err_;
-  bool created_ = false;
-};
-
 std::string ReadWholeFile(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return {};
@@ -101,6 +79,53 @@ bool WriteWholeFile(const fs::path& path, const std::string& text) {
 int Refuse(std::ostream& err, const std::string& reason) {
   err << "quarl: " << reason << "\n";
   return kExitUsage;
+}
+
+// The threads of a run without --threads: every core the system has online.
+int EveryCore() {
+  const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
+  return cores >= 1 && cores <= kMaxThreads ? static_cast<int>(cores) : 1;
+}
+
+// At most this many warning texts of one case are shown; the runtime file has them all.
+constexpr std::size_t kWarningsShownPerCase = 3;
+
+void ShowWarnings(std::ostream& out, const std::string& owner, const std::vector<std::string>& warnings) {
+  for (std::size_t i = 0; i < warnings.size() && i < kWarningsShownPerCase; ++i) {
+    out << "  " << owner << ": " << warnings[i] << "\n";
+  }
+  if (warnings.size() > kWarningsShownPerCase) {
+    out << "  " << owner << ": " << warnings.size() - kWarningsShownPerCase
+        << " more warnings in the runtime file\n";
+  }
+}
+
+// What the status and runtime files say about the cases; returns the exit code of a
+// run the engine ended with status 0.
+int ReportOutcome(const RunOutcome& outcome, std::ostream& out) {
+  int exit_code = 0;
+  if (outcome.any_incomplete()) {
+    out << "quarl: the analysis ran to its end, but not every load case and combination was solved:\n";
+    for (const CaseOutcome& c : outcome.cases) {
+      if (c.result == CaseResult::kCompleted || c.result == CaseResult::kSkipped) continue;
+      out << "  " << CaseLabel(c) << ": " << ResultText(c) << "\n";
+    }
+    exit_code = kExitIncomplete;
+  }
+  if (outcome.any_failure_warning()) {
+    out << "quarl: piles may fail:\n";
+    for (const CaseOutcome& c : outcome.cases) ShowWarnings(out, CaseLabel(c), c.failure_warnings);
+    if (exit_code == 0) exit_code = kExitPileFailureWarnings;
+  }
+  const bool other_warnings = !outcome.early_warnings.empty() ||
+                              std::any_of(outcome.cases.begin(), outcome.cases.end(),
+                                          [](const CaseOutcome& c) { return !c.other_warnings.empty(); });
+  if (other_warnings) {
+    out << "Warnings:\n";
+    ShowWarnings(out, "before the load cases", outcome.early_warnings);
+    for (const CaseOutcome& c : outcome.cases) ShowWarnings(out, CaseLabel(c), c.other_warnings);
+  }
+  return exit_code;
 }
 
 }  // namespace
@@ -134,53 +159,79 @@ int RunAnalysis(const CommandLine& command, const FrontEndStreams& io, EngineEnt
   if (std::string problem = FindNamesFileProblem(names); !problem.empty()) return Refuse(io.err, problem);
   if (std::string collision = FindNameCollision(names); !collision.empty()) return Refuse(io.err, collision);
 
-  fs::create_directories(names.run_dir, ec);
-  if (ec) return Refuse(io.err, "cannot create the output folder " + Quoted(names.run_dir) + ": " + ec.message());
-  ScratchFolder scratch(names.scratch_dir, command.keep_scratch, io.err);
-  if (std::error_code create_error = scratch.Create()) {
-    return Refuse(io.err, "cannot create the scratch folder " + Quoted(names.scratch_dir) + ": " + create_error.message());
+  fs::create_directories(names.report_dir, ec);
+  if (ec) return Refuse(io.err, "cannot create the output folder " + Quoted(names.report_dir) + ": " + ec.message());
+  RemoveStaleRunFolders(names.report_dir, names.stem, io.err);
+  RunFolder run_folder(names.run_folder, command.keep_scratch, io.err);
+  if (std::error_code create_error = run_folder.Create()) {
+    return Refuse(io.err, "cannot create the run folder " + Quoted(names.run_folder) + ": " + create_error.message());
   }
-  if (!WriteWholeFile(names.names_file, FormatNamesFile(names, QUARL_VERSION_TEXT))) {
+  const int threads = command.threads > 0 ? command.threads : EveryCore();
+  if (!WriteWholeFile(names.names_file, FormatNamesFile(names, QUARL_VERSION_TEXT, threads))) {
     return Refuse(io.err, "cannot write " + Quoted(names.names_file));
   }
-  // A stop file left at 1 by an earlier stopped run would stop this one at once; old
-  // progress and runtime files would show stale text if the engine ends before
-  // rewriting them.
+  // Old runtime and status files would be read as this run's if the engine ended
+  // before rewriting them.
   const fs::path& stop_file = names.at_line(kStopLine);
   const fs::path& progress_file = names.at_line(kProgressLine);
   const fs::path& runtime_file = names.at_line(kRuntimeLine);
+  const fs::path& status_file = names.at_line(kStatusLine);
   if (!WriteStopFile(stop_file, 0)) return Refuse(io.err, "cannot write the stop file " + Quoted(stop_file));
-  fs::remove(progress_file, ec);
   fs::remove(runtime_file, ec);
+  fs::remove(status_file, ec);
 
   std::int32_t status = 0;
   {
     InterruptStopsRun interrupt(stop_file);
     ProgressWatcher watcher(progress_file, io.err, io.err_is_terminal, io.terminal_columns);
-    WorkingDirectory working_directory(names.run_dir);
+    WorkingDirectory working_directory(names.run_folder);
     if (working_directory.error()) {
-      return Refuse(io.err, "cannot enter the output folder " + Quoted(names.run_dir) + ": " +
+      return Refuse(io.err, "cannot enter the run folder " + Quoted(names.run_folder) + ": " +
                                 working_directory.error().message());
     }
     status = engine(QUARL_ENGINE_KEY);
   }
 
-  const std::vector<std::string> message = TerminationMessage(ReadWholeFile(runtime_file));
-  if (message.empty()) {
-    io.out << "quarl: the engine ended with status " << status << "\n";
+  const std::string runtime_text = ReadWholeFile(runtime_file);
+  std::vector<std::string> message = TerminationMessage(runtime_text);
+  // A runtime file that was itself cut short by a failed write may still hold a completion
+  // the status contradicts: the status holds.
+  if (status != QUARL_STATUS_COMPLETED &&
+      std::find(message.begin(), message.end(), "ANALYSIS COMPLETED") != message.end()) {
+    message.clear();
+  }
+  const RunOutcome outcome = ReadRunOutcome(ReadWholeFile(status_file), runtime_text);
+  int exit_code = status;
+  if (status == QUARL_STATUS_COMPLETED) {
+    // The engine's "ANALYSIS COMPLETED" says the run went through; whether every case
+    // was solved is read from the status file.
+    if (!outcome.any_incomplete() && !outcome.any_failure_warning()) {
+      for (const std::string& line : message) io.out << line << "\n";
+    }
+    exit_code = ReportOutcome(outcome, io.out);
   } else {
-    for (const std::string& line : message) io.out << line << "\n";
+    if (message.empty()) {
+      io.out << "quarl: the engine ended with status " << status << "\n";
+    } else {
+      for (const std::string& line : message) io.out << line << "\n";
+    }
+    if (status != QUARL_STATUS_STOPPED) {
+      if (const std::optional<LocatedError> located = FindLocatedError(runtime_text)) {
+        io.err << FormatLocatedError(*located) << "\n";
+      }
+      ReportOutcome(outcome, io.out);
+    }
   }
   io.out << "Results file: " << names.at_line(kResultsLine).string() << "\n"
          << "Summary file: " << names.at_line(kSummaryLine).string() << "\n";
   if (const fs::path& data = names.at_line(kResultsDataLine); !data.empty() && fs::exists(data, ec)) {
     io.out << "Results data file: " << data.string() << "\n";
   }
-  // The runtime file holds the details of an error (file, line and field of bad input).
-  if (status != QUARL_STATUS_COMPLETED && status != QUARL_STATUS_STOPPED) {
-    io.out << "Runtime file: " << runtime_file.string() << "\n";
+  if (exit_code != 0 && status != QUARL_STATUS_STOPPED) {
+    io.out << "Status file: " << status_file.string() << "\n"
+           << "Runtime file: " << runtime_file.string() << "\n";
   }
-  return status;
+  return exit_code;
 }
 
 int RunFromCommandLine(int argc, char** argv) {

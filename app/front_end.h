@@ -1,10 +1,15 @@
 #pragma once
 // The quarl command-line front end: reads the command line, lays out the file set,
-// writes Names.dat, calls the engine through IQUARL with the report folder as working
-// directory, shows its progress live, and reports how the run ended.
+// writes Names.dat into the run's private folder, calls the engine through IQUARL with
+// that folder as working directory, shows its progress live, and reports how the run
+// ended: the engine's closing words, every case not solved in full and the warnings
+// (from the status and runtime files), and a located input error on stderr in the
+// form "file:line: error: ...".
 //
-// The engine is reached only through its public header; the exit code of a run is the
-// engine's status (0 completed, 4 stopped by the user, others an analysis error), or
+// The engine is reached only through its public header. The exit code of a run is 0
+// when every case was solved at the full load; kExitPileFailureWarnings or
+// kExitIncomplete when the engine completed but the cases say otherwise; the engine's
+// status when it ended otherwise (4 stopped by the user, others an analysis error);
 // kExitUsage when the front end refuses the command before calling the engine.
 
 #include <cstdint>

@@ -42,29 +42,29 @@ std::string PadTo(std::string_view text, std::size_t width) {
 
 }  // namespace
 
-RunFileNames PlanRunFiles(const fs::path& input, const std::optional<fs::path>& out_dir, std::string_view scratch_tag) {
+RunFileNames PlanRunFiles(const fs::path& input, const std::optional<fs::path>& out_dir, std::string_view run_tag) {
   RunFileNames names;
   const fs::path input_path = Resolved(input);
   const fs::path input_dir = input_path.parent_path();
   const std::string stem = input_path.stem().string();
+  names.stem = stem;
 
-  names.run_dir = out_dir ? Resolved(*out_dir) : input_dir;
-  names.names_file = names.run_dir / kNamesFileName;
-
-  const std::string scratch_base = std::string(".quarl-scratch-") + stem + "-" + std::string(scratch_tag);
-  names.scratch_dir = names.run_dir / scratch_base;
+  names.report_dir = out_dir ? Resolved(*out_dir) : input_dir;
+  const std::string folder_base = std::string(kRunFolderPrefix) + stem + "-" + std::string(run_tag);
+  names.run_folder = names.report_dir / folder_base;
   std::error_code ec;
-  for (int n = 2; fs::exists(names.scratch_dir, ec); ++n) {
-    names.scratch_dir = names.run_dir / (scratch_base + "-" + std::to_string(n));
+  for (int n = 2; fs::exists(names.run_folder, ec); ++n) {
+    names.run_folder = names.report_dir / (folder_base + "-" + std::to_string(n));
   }
+  names.names_file = names.run_folder / kNamesFileName;
 
   for (std::size_t i = 0; i < kRunFileRoles.size(); ++i) {
     const RunFileRole& role = kRunFileRoles[i];
     const std::string suffix(role.suffix);
     switch (role.place) {
       case RunFilePlace::kInput: names.paths[i] = input_path; break;
-      case RunFilePlace::kReport: names.paths[i] = names.run_dir / (stem + suffix); break;
-      case RunFilePlace::kScratch: names.paths[i] = names.scratch_dir / suffix; break;
+      case RunFilePlace::kReport: names.paths[i] = names.report_dir / (stem + suffix); break;
+      case RunFilePlace::kRunFolder: names.paths[i] = names.run_folder / suffix; break;
       case RunFilePlace::kBesideInput: names.paths[i] = input_dir / (stem + suffix); break;
     }
   }
@@ -114,7 +114,7 @@ std::string FindNameCollision(const RunFileNames& names) {
   return {};
 }
 
-std::string FormatNamesFile(const RunFileNames& names, std::string_view version_text) {
+std::string FormatNamesFile(const RunFileNames& names, std::string_view version_text, int threads) {
   assert(version_text.size() <= kNamesShortWidth);
   std::string text;
   text += PadTo(version_text, kNamesShortWidth) + "\n";
@@ -122,6 +122,7 @@ std::string FormatNamesFile(const RunFileNames& names, std::string_view version_
   text += "Input data file: " + names.at_line(kInputLine).filename().string().substr(0, kNamesPathWidth - 17) + "\n";
   text += "quarl run\n";
   for (const fs::path& path : names.paths) text += path.string() + "\n";
+  text += (threads > 0 ? std::to_string(threads) : std::string()) + "\n";
   return text;
 }
 

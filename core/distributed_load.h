@@ -21,6 +21,7 @@ struct DistributedLoad {
   double factor_y = 0.0;
   std::int32_t set_z = 0;
   double factor_z = 0.0;
+  std::int32_t input_line = 0;  // line of the input data file that holds the record (messages)
 
   bool is_global() const { return axis == 1; }
 };

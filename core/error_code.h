@@ -36,10 +36,14 @@ inline constexpr ErrorCode kAxialForceConvergence = 36;
 // report. The runtime file carries the details (file name, line, field) above it.
 inline constexpr ErrorCode kNamesFile = 40;        // Names.dat missing or short
 inline constexpr ErrorCode kInputFileOpen = 41;    // input data file cannot be opened
-inline constexpr ErrorCode kOutputFileCreate = 42; // an output file cannot be created
+inline constexpr ErrorCode kOutputFileCreate = 42; // an output file cannot be created or written
 inline constexpr ErrorCode kInputData = 43;        // the input data file is wrong or exceeds a limit
 inline constexpr ErrorCode kNotAvailable = 44;     // the input selects an option this build cannot run
 inline constexpr ErrorCode kInternal = 45;         // an unexpected failure inside the engine
+// Every load case and combination was run, but at least one of them ended without a
+// solution (its status line says which: 7, singular stiffness matrix); the others have
+// their results.
+inline constexpr ErrorCode kCasesFailed = 46;
 }  // namespace error
 
 }  // namespace quarl

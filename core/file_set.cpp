@@ -1,6 +1,8 @@
 #include "core/file_set.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "core/report_format.h"
@@ -20,6 +22,18 @@ std::string FixedField(std::string line, std::size_t width) {
 }
 
 }  // namespace
+
+// Line 29 of Names.dat: a positive whole number, blanks around it allowed; 0 otherwise.
+std::int32_t ParseThreadsLine(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return 0;
+  const std::size_t last = line.find_last_not_of(" \t\r");
+  const std::string_view digits = line.substr(first, last - first + 1);
+  if (digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  std::int32_t value = 0;
+  for (const char c : digits) value = value * 10 + (c - '0');
+  return value;
+}
 
 int NamesLineOf(FileRole role) { return kNamesLine[static_cast<int>(role)]; }
 
@@ -49,6 +63,7 @@ RunNames ReadNamesFile(const std::filesystem::path& names_path, std::string& mes
   for (int r = 0; r < static_cast<int>(FileRole::kCount); ++r) {
     names.paths[r] = std::string(TrimTrailingBlanks(FixedField(lines[kNamesLine[r] - 1], kNamesPathWidth)));
   }
+  if (std::getline(in, line)) names.threads_override = ParseThreadsLine(line);
   return names;
 }
 
@@ -56,11 +71,50 @@ bool FileSet::OpenOutput(FileRole role, bool buffered, ErrorCode& status) {
   if (status != 0) return false;
   if (channel(role).in_memory()) return true;  // a run held in memory keeps its channels
   const auto& path = names.of(role);
+  errno = 0;
   if (!path.empty() && channel(role).OpenFile(path, buffered)) return true;
+  const int reason = errno;
   status = error::kOutputFileCreate;
-  WriteFreeForm(runtime(), "OUTPUT FILE CANNOT BE CREATED: " + path.string());
-  runtime().Flush();
+  std::string text = "OUTPUT FILE CANNOT BE CREATED: " + path.string();
+  if (path.empty()) {
+    text += "(NO NAME ON LINE " + std::to_string(NamesLineOf(role)) + " OF NAMES.DAT)";
+  } else if (reason != 0) {
+    text += std::string(": ") + std::strerror(reason);
+  }
+  WriteFileSetMessage(text);
   return false;
+}
+
+void FileSet::WriteFileSetMessage(const std::string& text) {
+  ReportChannel& rt = runtime();
+  if (rt.is_open() && !rt.failed()) {
+    WriteFreeForm(rt, text);
+    rt.Flush();
+  }
+  if (!rt.is_open() || rt.failed()) std::fprintf(stderr, "quarl engine: %s\n", text.c_str());
+}
+
+void FileSet::ReportWriteFailure(const std::filesystem::path& path, int error_number,
+                                 ErrorCode& status) {
+  WriteFileSetMessage("OUTPUT FILE CANNOT BE WRITTEN: " + path.string() + ": " +
+                      std::strerror(error_number));
+  if (status == error::kNone || status == error::kStopped) status = error::kOutputFileCreate;
+}
+
+bool FileSet::CheckWrites(ErrorCode& status) {
+  bool any = false;
+  for (std::size_t r = 0; r < channels_.size(); ++r) {
+    const ReportChannel& ch = channels_[r];
+    if (!ch.failed()) continue;
+    any = true;
+    if (failure_reported_[r]) {
+      if (status == error::kNone || status == error::kStopped) status = error::kOutputFileCreate;
+      continue;
+    }
+    failure_reported_[r] = true;
+    ReportWriteFailure(ch.path(), ch.error_number(), status);
+  }
+  return any;
 }
 
 void FileSet::OpenAllInMemory() {

@@ -5,9 +5,13 @@
 // Names.dat holds 27 lines; line 1 and line 4 are 12-character fields, the others
 // 256-character fields (shorter lines are blank-padded, longer ones cut). An optional
 // line 28 names the results data file; when it is missing or blank the run writes none.
+// An optional line 29 holds a thread count that replaces the thread count of every load
+// case and combination: a whole number from 1 up, blanks around it allowed. Anything
+// else on line 29, or no line 29, leaves each case its own count.
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -49,8 +53,13 @@ enum class FileRole : int {
 
 inline constexpr int kNamesLineCount = 27;          // lines every Names.dat must hold
 inline constexpr int kNamesOptionalLineCount = 1;   // line 28, the results data file
+inline constexpr int kNamesThreadsLine = 29;        // optional thread count
 inline constexpr std::size_t kNamesPathWidth = 256;
 inline constexpr std::size_t kNamesShortWidth = 12;
+
+// The thread count of a Names.dat line 29: a positive whole number with blanks around
+// it allowed; 0 for anything else (no override).
+std::int32_t ParseThreadsLine(std::string_view line);
 
 // The Names.dat line (1-based) that names a role.
 int NamesLineOf(FileRole role);
@@ -59,6 +68,7 @@ struct RunNames {
   std::string version;                     // line 1, 12 characters, blank-padded
   std::array<std::string, 3> unused;       // lines 2-4
   std::array<std::filesystem::path, static_cast<int>(FileRole::kCount)> paths;  // trimmed
+  std::int32_t threads_override = 0;       // line 29; 0: none
   const std::filesystem::path& of(FileRole role) const { return paths[static_cast<int>(role)]; }
 };
 
@@ -85,10 +95,23 @@ class FileSet {
   // the runtime file when that is open. Returns false on failure. A channel held in
   // memory (OpenAllInMemory) stays as it is.
   bool OpenOutput(FileRole role, bool buffered, ErrorCode& status);
+  // Ends the run when a write, flush or close of a report file has failed: writes
+  // "OUTPUT FILE CANNOT BE WRITTEN: <file>: <system's reason>" once per failed file and
+  // sets status to error::kOutputFileCreate unless the run already ended with an error
+  // of its own (a stop request is no such error: its reports would be incomplete).
+  // Returns true when some file has failed.
+  bool CheckWrites(ErrorCode& status);
+  // The same report for a file outside the channels (the envelope scratch file).
+  void ReportWriteFailure(const std::filesystem::path& path, int error_number, ErrorCode& status);
   // Opens every channel in memory (tests that run report code without disk files).
   void OpenAllInMemory();
   void Close(FileRole role) { channel(role).Close(); }
   void CloseAll();
+
+  // A message about the file set itself goes to the runtime file; when that file is
+  // not open or is the one that failed, to the standard error stream, the only place
+  // left where the user can read it.
+  void WriteFileSetMessage(const std::string& text);
 
   // One line to the progress file, written in free form (a leading blank); the
   // file is opened and closed around it. Any failure is ignored: the line is lost.
@@ -99,6 +122,7 @@ class FileSet {
 
  private:
   std::array<ReportChannel, static_cast<int>(FileRole::kCount)> channels_;
+  std::array<bool, static_cast<int>(FileRole::kCount)> failure_reported_{};
 };
 
 }  // namespace quarl

@@ -61,6 +61,9 @@ struct ProcessorCells {
 struct RunOptions {
   std::int32_t group_iteration_option = 2;
   std::int32_t cap_coupling_option = 1;
+  // Threads of every load case and combination when positive (Names.dat line 29, the
+  // front end's --threads); 0: each case's own thread count.
+  std::int32_t threads_override = 0;
 };
 
 // Constants the store holds. pi starts at its single-precision value and becomes the
@@ -117,6 +120,10 @@ struct ModelStore {
 
   std::int32_t curve_error = 0;     // set by the soil curve generators on bad soil data
   bool printing_pass = false;       // set by the cap iteration during its final, printing pass
+  // Load cases and combinations of the current run that ended without a solution (a
+  // singular stiffness matrix): the run goes on with the next one and ends with
+  // error::kCasesFailed. Reset by the load case driver at the start of a run.
+  std::int32_t failed_cases = 0;
 };
 
 }  // namespace quarl

@@ -55,7 +55,6 @@ struct PileNodeResults {
   std::int32_t increments = 0;
   double increment_length = 0.0;
   double max_stress = 0.0;      // largest total stress over the real slots
-  double max_shear_stress = 0.0;
   std::array<PileSlotArray, pile_quantity::kCount> quantity{};
   // Read by the results data file only (no report column): the slopes of the two
   // bending planes, dy/dx and dz/dx in radians, and the secant soil modulus p / y of

@@ -1,5 +1,7 @@
 #include "core/report_channel.h"
 
+#include <cerrno>
+
 namespace quarl {
 
 namespace {
@@ -11,25 +13,28 @@ ReportChannel::~ReportChannel() { Close(); }
 
 bool ReportChannel::OpenFile(const std::filesystem::path& path, bool buffered) {
   Close();
-  file_ = std::fopen(path.c_str(), "w");
-  if (file_ == nullptr) return false;
-  if (buffered) std::setvbuf(file_, nullptr, _IOFBF, kBufferedSize);
+  error_number_ = 0;
   path_ = path;
+  file_ = std::fopen(path.c_str(), "w");
+  if (file_ == nullptr) return false;  // errno tells why
+  if (buffered) std::setvbuf(file_, nullptr, _IOFBF, kBufferedSize);
   line_.reserve(kLineReserve);
   return true;
 }
 
 bool ReportChannel::OpenFileAppend(const std::filesystem::path& path) {
   Close();
-  file_ = std::fopen(path.c_str(), "a");
-  if (file_ == nullptr) return false;
+  error_number_ = 0;
   path_ = path;
+  file_ = std::fopen(path.c_str(), "a");
+  if (file_ == nullptr) return false;  // errno tells why
   line_.reserve(kLineReserve);
   return true;
 }
 
 void ReportChannel::OpenMemory() {
   Close();
+  error_number_ = 0;
   in_memory_ = true;
   memory_.clear();
   line_.reserve(kLineReserve);
@@ -38,15 +43,23 @@ void ReportChannel::OpenMemory() {
 void ReportChannel::Close() {
   if (!line_.empty()) EndRecord();
   if (file_ != nullptr) {
-    std::fclose(file_);
+    errno = 0;
+    // fclose writes what is still buffered: a full disk often shows only here.
+    if (std::fclose(file_) != 0) RecordFailure();
     file_ = nullptr;
   }
   in_memory_ = false;
 }
 
+void ReportChannel::RecordFailure() {
+  if (error_number_ == 0) error_number_ = errno != 0 ? errno : EIO;
+}
+
 void ReportChannel::Emit(std::string_view text) {
   if (file_ != nullptr) {
-    std::fwrite(text.data(), 1, text.size(), file_);
+    if (failed()) return;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) RecordFailure();
   } else if (in_memory_) {
     memory_.append(text);
   }
@@ -74,7 +87,9 @@ void ReportChannel::PutBlock(std::string_view lines_with_newlines) {
 }
 
 void ReportChannel::Flush() {
-  if (file_ != nullptr) std::fflush(file_);
+  if (file_ == nullptr || failed()) return;
+  errno = 0;
+  if (std::fflush(file_) != 0) RecordFailure();
 }
 
 }  // namespace quarl

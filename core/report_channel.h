@@ -32,6 +32,11 @@ class ReportChannel {
   // Writes a pending partial line, flushes and closes. Closing a closed channel does nothing.
   void Close();
 
+  // True once a write, flush or close of the file failed.
+  bool failed() const { return error_number_ != 0; }
+  // The system's error number of the first failure (0 when none).
+  int error_number() const { return error_number_; }
+
   bool is_open() const { return file_ != nullptr || in_memory_; }
   bool in_memory() const { return in_memory_; }
   const std::string& memory() const { return memory_; }
@@ -56,7 +61,11 @@ class ReportChannel {
  private:
   void Emit(std::string_view text);
 
+  // Keeps the first failure: errno, or EIO when the library left errno at 0.
+  void RecordFailure();
+
   std::FILE* file_ = nullptr;
+  int error_number_ = 0;
   bool in_memory_ = false;
   std::string memory_;
   std::string line_;  // current, unfinished line

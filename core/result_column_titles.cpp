@@ -122,7 +122,9 @@ void SetResultColumnTitles(int analysis_type, const UnitLabels& labels,
                         std::string(4, ' ') + std::string(labels.len_big2) + std::string(4, ' '),
                         std::string(10, '*')};
   titles.pile_cells = {" PILE ", std::string(6, ' '), std::string(6, ' '), std::string(6, '*')};
-  titles.depth_text = "x(" + std::string(labels.len_int2) + ")";
+  // The depths of the extremes are written in the long length unit (feet or metres),
+  // like the depth column of the tables along the piles.
+  titles.depth_text = "x(" + std::string(labels.len_big2) + ")";
 }
 
 }  // namespace quarl

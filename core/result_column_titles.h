@@ -20,7 +20,7 @@ struct ResultColumnTitles {
   std::array<std::string, kResultColumnCount> units;
   std::array<std::string, 4> depth_cells;  // 10 characters each
   std::array<std::string, 4> pile_cells;   // 6 characters each
-  std::string depth_text;                  // "x(" len_int2 ")", 5 characters
+  std::string depth_text;                  // "x(" len_big2 ")", 5 characters
 
   ResultColumnTitles();
 };

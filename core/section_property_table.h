@@ -9,7 +9,9 @@
 namespace quarl {
 
 struct SectionQuantities {
-  double diameter = 0.0;
+  double diameter = 0.0;        // equivalent diameter
+  double external_width = 0.0;  // rectangular pipes, I and H sections
+  double external_depth = 0.0;
   double area = 0.0;
   double inertia_z = 0.0;
   double inertia_y = 0.0;

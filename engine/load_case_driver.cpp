@@ -148,6 +148,7 @@ void RunPass(const std::vector<Item>& items, bool is_combination, ModelStore& st
       PutNumbered(scratch, "     ", t.scratch_label, n);
       PutNumbered(files.channel(FileRole::kIterationTrace), "", t.number_label, n);
       SetCurrentControl(item, n, count, store.current);
+      if (store.run_options.threads_override > 0) store.current.threads = store.run_options.threads_override;
       if (is_combination) {
         BuildCombinationLoads(store, n, loads, files.runtime(), status);
       } else {
@@ -172,6 +173,12 @@ void RunPass(const std::vector<Item>& items, bool is_combination, ModelStore& st
         files.channel(role).EndRecord();
       }
       steps.analyse(store, files, loads, status);
+      // A singular stiffness ends this case only (its warning and status line 7 are
+      // written); the run goes on and its final status says that a case failed.
+      if (status == error::kSingularStiffness) {
+        ++store.failed_cases;
+        status = error::kNone;
+      }
       if (status != 0) return;
     }
 
@@ -180,6 +187,16 @@ void RunPass(const std::vector<Item>& items, bool is_combination, ModelStore& st
     files.runtime().EndRecord();
     files.runtime().Flush();
     WriteCaseTiming(store, files, run_start);
+    // A report that could not be written (a full disk) ends the run here rather than
+    // after every case has been solved for nothing.
+    for (FileRole role : {FileRole::kResults, FileRole::kSummary, FileRole::kGraphics, FileRole::kStatus,
+                          FileRole::kRuntime}) {
+      files.channel(role).Flush();
+    }
+    if (files.CheckWrites(status)) {
+      CloseDriverFiles(files);
+      return;
+    }
     if (files.CheckStopRequest()) {
       status = error::kStopped;
       CloseDriverFiles(files);
@@ -257,6 +274,7 @@ void RunLoadCases(int print_py_request, ModelStore& store, FileSet& files,
                   const LoadCaseSteps& steps, ErrorCode& status) {
   if (status != 0) return;
   const double run_start = store.timing.run_start;
+  store.failed_cases = 0;
   StartLines(store, files);
   files.OpenOutput(FileRole::kStiffnessTrace, false, status);
 
@@ -273,6 +291,7 @@ void RunLoadCases(int print_py_request, ModelStore& store, FileSet& files,
   store.control.print_py_option = print_py_request;
   WriteCurvesAfterAnalysis(store, files, status);
   CloseDriverFiles(files);
+  if (store.failed_cases > 0) status = error::kCasesFailed;
 }
 
 }  // namespace quarl

@@ -31,6 +31,9 @@ struct LoadCaseSteps {
 };
 
 // `print_py_request`: the printed p-y curve option the run driver took from the store.
+// A case or combination whose analysis ends with error::kSingularStiffness (its warning
+// and status line 7 written) is counted in store.failed_cases and the run goes on with
+// the next one; after the last, a run with failed cases ends with error::kCasesFailed.
 void RunLoadCases(int print_py_request, ModelStore& store, FileSet& files,
                   const LoadCaseSteps& steps, ErrorCode& status);
 

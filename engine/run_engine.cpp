@@ -42,6 +42,7 @@ void OpenRunFiles(const std::filesystem::path& working_dir, ModelStore& store, F
   files.names = ReadNamesFile(working_dir / "Names.dat", message, status);
   if (status != 0) return;
   for (auto& p : files.names.paths) p = Resolve(working_dir, p);
+  store.run_options.threads_override = files.names.threads_override;
 
   // The runtime file first, so that every later failure can be reported in it.
   if (!files.OpenOutput(FileRole::kRuntime, false, status)) return;
@@ -86,6 +87,7 @@ void RunEngine(const std::filesystem::path& working_dir, ErrorCode& status) {
     if (status == 0) {
       WriteRunHeader(files, working_dir, LocalCalendarTime());
       ReadInputData(*store, files, status);
+      files.CheckWrites(status);
     }
     store->processors.processor_count = omp_get_num_procs();
     store->processors.threads_used_case = 1;
@@ -93,6 +95,7 @@ void RunEngine(const std::filesystem::path& working_dir, ErrorCode& status) {
     ConvertInputUnits(*store, status);
     if (status == 0) data.WriteRun(*store, files.names.version, files.names.of(FileRole::kInput));
     EchoInputData(*store, files, status);
+    if (status == 0) files.CheckWrites(status);
     RejectUnavailableOptions(*store, files.runtime(), status);
     if (status == 0) {
       const int print_py_request = store->control.print_py_option;

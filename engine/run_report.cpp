@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include <sys/utsname.h>
+
 #include "core/report_format.h"
 
 namespace quarl {
@@ -18,7 +20,9 @@ constexpr std::size_t kSummaryCopyWidth = 120;
 
 void WriteProgramLine(ReportChannel& ch, int indent, std::string_view version) {
   ch.Put(std::string(indent, ' '));
-  ch.Put("  QUARL for Windows, Version ");
+  ch.Put("  QUARL for ");
+  ch.Put(PlatformName());
+  ch.Put(", Version ");
   ch.Put(version.substr(0, kNamesShortWidth));
   ch.EndRecord();
 }
@@ -69,6 +73,15 @@ std::string TrimmedSummaryLine(std::string line) {
 }
 
 }  // namespace
+
+std::string PlatformName() {
+  utsname u{};
+  if (uname(&u) != 0) return "Linux";
+  std::string name = u.sysname;
+  if (name.empty()) name = "Linux";
+  if (u.machine[0] != '\0') name += std::string(" ") + u.machine;
+  return name;
+}
 
 void WriteBanner(ReportChannel& ch, std::string_view version) {
   WriteRule(ch, '=');
@@ -171,12 +184,17 @@ std::vector<std::string> TerminationMessageLines(ErrorCode code) {
     case 36: lines = {"     CONVERGENCE ERROR, ", "     WHILE COMPUTING AXIAL FORCES ALONG PILE"}; break;
     case error::kNamesFile: lines = {"    RUN-CONTROL FILE NAMES.DAT IS MISSING OR SHORT"}; break;
     case error::kInputFileOpen: lines = {"    INPUT DATA FILE CANNOT BE OPENED"}; break;
-    case error::kOutputFileCreate: lines = {"    OUTPUT FILE CANNOT BE CREATED", see_above}; break;
+    case error::kOutputFileCreate: lines = {"    OUTPUT FILE CANNOT BE CREATED OR WRITTEN", see_above}; break;
     case error::kInputData: lines = {"    ERROR IN INPUT DATA FILE", see_above}; break;
     case error::kNotAvailable:
       lines = {"    INPUT SELECTS AN OPTION THAT THIS VERSION", "    CANNOT ANALYSE", see_above};
       break;
     case error::kInternal: lines = {"    INTERNAL ERROR OF THE ENGINE"}; break;
+    case error::kCasesFailed:
+      lines = {"    SOME LOAD CASES OR COMBINATIONS HAVE NO SOLUTION",
+               "    (STATUS LINE 7: DETERMINANT OF STIFFNESS MATRIX IS ZERO)",
+               "    THE OTHERS WERE ANALYSED"};
+      break;
     default: {
       std::array<char, kMaxFieldWidth> field{};
       const int n = FormatFreeFormInteger(field, code);
@@ -230,12 +248,10 @@ void WriteElapsedTime(ReportChannel& ch, const TimingCells& timing,
   }
 }
 
-void WriteTerminationReport(ErrorCode code, const ModelStore& store, FileSet& files) {
-  ReportChannel& rt = files.runtime();
-  WriteFreeForm(rt, "    ");
-  for (const auto& line : TerminationMessageLines(code)) WriteFreeForm(rt, line);
-  rt.Flush();
-  WriteElapsedTime(rt, store.timing, store.processors, true);
+void WriteTerminationReport(ErrorCode& code, const ModelStore& store, FileSet& files) {
+  // Every report but the runtime file is finished and closed first: a write that failed
+  // on any of them (a full disk often shows only when the file is closed) changes the
+  // final status before it is written, so a run with a lost report never says it completed.
   if (code == error::kStopped) {
     for (FileRole role : {FileRole::kResults, FileRole::kSummary}) {
       WriteFreeForm(files.channel(role), "     ");
@@ -255,7 +271,19 @@ void WriteTerminationReport(ErrorCode code, const ModelStore& store, FileSet& fi
       summary.EndRecord();
     }
   }
+  for (int r = 0; r < static_cast<int>(FileRole::kCount); ++r) {
+    if (static_cast<FileRole>(r) != FileRole::kRuntime) files.Close(static_cast<FileRole>(r));
+  }
+  files.CheckWrites(code);
+
+  ReportChannel& rt = files.runtime();
+  WriteFreeForm(rt, "    ");
+  for (const auto& line : TerminationMessageLines(code)) WriteFreeForm(rt, line);
+  rt.Flush();
+  WriteElapsedTime(rt, store.timing, store.processors, true);
   files.CloseAll();
+  // The runtime file itself: its failure can only be told on the standard error stream.
+  files.CheckWrites(code);
 }
 
 }  // namespace quarl

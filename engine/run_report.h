@@ -15,6 +15,10 @@
 
 namespace quarl {
 
+// The platform the program runs on, as the program line names it: the operating
+// system and the machine of uname ("Linux x86_64"); "Linux" when uname fails.
+std::string PlatformName();
+
 // Banner: rules, program name with the 12-character version text, title lines.
 void WriteBanner(ReportChannel& ch, std::string_view version);
 
@@ -42,6 +46,9 @@ void WriteElapsedTime(ReportChannel& ch, const TimingCells& timing,
 
 // Final report: messages and timing to the runtime file, the stop line for code 4,
 // the summary heading and the copy of the summary scratch file; closes every file.
-void WriteTerminationReport(ErrorCode code, const ModelStore& store, FileSet& files);
+// A report file whose write, flush or close failed turns `code` into
+// error::kOutputFileCreate (unless it holds an error of the analysis) before the
+// messages are written; a failure of the runtime file itself does so after them.
+void WriteTerminationReport(ErrorCode& code, const ModelStore& store, FileSet& files);
 
 }  // namespace quarl

@@ -1,5 +1,6 @@
 #include "group/analyse_pile_responder.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace quarl {
@@ -10,6 +11,13 @@ AnalysePileResponder::AnalysePileResponder(ModelStore& store, const WarningSink&
 
 void AnalysePileResponder::ReserveThreads(int threads) {
   while (static_cast<int>(scratch_.size()) < threads) scratch_.push_back(MakePileAnalysisScratch());
+  const auto groups = static_cast<std::size_t>(std::max(store_.piles.group_count, 0));
+  if (cap_resistance_.size() != groups) cap_resistance_.assign(groups, 0.0);
+}
+
+double AnalysePileResponder::CapSoilResistance(int group_number) const {
+  const auto index = static_cast<std::size_t>(group_number - 1);
+  return group_number >= 1 && index < cap_resistance_.size() ? cap_resistance_[index] : 0.0;
 }
 
 Vector6 AnalysePileResponder::HeadForce(const PileCall& call, const Vector6& head_displacement,
@@ -45,6 +53,7 @@ Vector6 AnalysePileResponder::HeadForce(const PileCall& call, const Vector6& hea
       AnalysePile(store_, g, head_displacement, control,
                   *scratch_[static_cast<std::size_t>(call.thread)], slot, sink_, status);
   for (int i = 0; i < kCapDofs; ++i) force[static_cast<std::size_t>(i)] = out.head_force[static_cast<std::size_t>(i)];
+  if (index < cap_resistance_.size()) cap_resistance_[index] = out.cap_soil_resistance;
   return force;
 }
 

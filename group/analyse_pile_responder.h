@@ -29,12 +29,16 @@ class AnalysePileResponder final : public PileHeadResponder {
   void ReserveThreads(int threads) override;
   Vector6 HeadForce(const PileCall& call, const Vector6& head_displacement,
                     ErrorCode& status) override;
+  double CapSoilResistance(int group_number) const override;
 
  private:
   ModelStore& store_;
   WarningSink sink_;
   const CaseLoads* loads_;
   std::vector<std::unique_ptr<PileAnalysisScratch>> scratch_;
+  // Per pile group (index g - 1): the cap soil resistance of its last analysis. Each
+  // group's analysis writes only its own slot.
+  std::vector<double> cap_resistance_;
 };
 
 }  // namespace quarl

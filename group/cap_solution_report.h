@@ -93,6 +93,9 @@ class CapSolutionReport {
   virtual void GiveUp(std::int32_t /*pile_status*/, int /*max_iterations*/) {}
   // The stiffness matrix could not be inverted.
   virtual void SingularStiffness() {}
+  // The pile groups beyond the ends of their load-settlement curves when the matrix was
+  // singular (after SingularStiffness; nothing when both lists are empty).
+  virtual void SingularCause(std::span<const int> /*bearing*/, std::span<const int> /*pull_out*/) {}
   // The summary of the pile limit warnings; returns true when any counter is positive.
   virtual bool PileWarnings(const PileWarningCounts& c, int /*curve_limit_option*/) {
     return c.bearing > 0 || c.pullout > 0 || c.torsion > 0;

@@ -20,6 +20,10 @@ constexpr double kLateNegligibleMeasure = static_cast<double>(1.0e-8f);
 constexpr int kLateIteration = 40;
 // The fraction value that ends the stepping after giving up (single precision).
 constexpr double kGiveUpFraction = static_cast<double>(1.1f);
+// The halving of a failed load increment stops here whatever the minimum factor of the
+// case says (a minimum of 0 or below would halve for ever): 2^-20 of the load, reached
+// after 20 cuts of a full step.
+constexpr double kSmallestLoadIncrement = 1.0 / 1048576.0;
 constexpr int kMaxMixedOrder = 2 * kCapDofs;
 
 using MixedMatrix = std::array<double, kMaxMixedOrder * kMaxMixedOrder>;
@@ -253,6 +257,7 @@ void SolveByLoadStepping(ModelStore& store, FileSet& files, CapIterationFlags& f
         Vector6 du{};
         if (!SolveIncrement(k, r, problem, tcur, u, report, du)) {
           report.SingularStiffness();
+          if (problem.singular) problem.singular(u);
           report.StatusLine(kCapStatusSingular, 0.0);
           report.Flush();
           outcome.displacements = u;
@@ -292,7 +297,7 @@ void SolveByLoadStepping(ModelStore& store, FileSet& files, CapIterationFlags& f
       }
       u = u_accepted;
       dtcur /= 2.0;
-      if (fmin > dtcur) {
+      if (fmin > dtcur || dtcur < kSmallestLoadIncrement) {
         give_up_pile_status = flags.pile_status.load();
         report.GiveUp(give_up_pile_status, max_iterations);
         gave_up = true;

@@ -71,6 +71,8 @@ struct LoadSteppingProblem {
   std::function<Matrix6(const Vector6& u, const Vector6& previous_increment, int iteration,
                         ErrorCode& status)>
       stiffness;
+  // Called after the singular-matrix warning with the U of the iteration; may be empty.
+  std::function<void(const Vector6& u)> singular;
   // The results pass at the final U: the force of the piles on the cap (as `force`).
   std::function<Vector6(const Vector6& u, ErrorCode& status)> results_pass;
 

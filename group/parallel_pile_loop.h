@@ -1,5 +1,6 @@
 #pragma once
-// The one place where loops over the pile groups run in parallel.
+// The loops over the pile groups of the cap solution. The thread rule and the loop
+// itself are core/parallel_for.h, which the head-curve generation also uses.
 //
 // A loop takes the thread count of the current load case (0 = automatic from the
 // processor count), capped by the processors and by the number of pile groups, and
@@ -13,27 +14,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include <omp.h>
-
 #include "core/model_store.h"
+#include "core/parallel_for.h"
 
 namespace quarl {
-
-// The thread rule. requested: the case's thread count (0 = automatic); processors: the
-// machine's processor count; groups: the number of pile groups. Automatic leaves two
-// processors free on machines with four or more, one on machines with two or three.
-// Never below 1.
-constexpr int PileLoopThreadCount(int requested, int processors, int groups) {
-  const int p = std::max(processors, 1);
-  int n = 0;
-  if (requested == 0) {
-    n = p >= 4 ? p - 2 : (p >= 2 ? p - 1 : 1);
-  } else {
-    n = std::min(requested, p);
-  }
-  n = std::min(n, groups);
-  return std::max(n, 1);
-}
 
 // The thread count of a loop over `groups` pile groups for the current load case.
 // Raises the threads used in the case and in the run when it is larger; called on
@@ -49,12 +33,7 @@ inline int PileLoopThreads(ModelStore& store, int groups) {
 // chunk 1. Returns when every pile group is done.
 template <class Body>
 void ParallelForPileGroups(int threads, int groups, Body&& body) {
-  if (threads <= 1 || groups <= 1 || omp_in_parallel()) {
-    for (int g = 0; g < groups; ++g) body(0, g);
-    return;
-  }
-#pragma omp parallel for num_threads(threads) schedule(static, 1)
-  for (int g = 0; g < groups; ++g) body(omp_get_thread_num(), g);
+  ParallelForEach(threads, groups, body);
 }
 
 }  // namespace quarl

@@ -22,10 +22,14 @@ constexpr double kSmallRotationStep = 9.999999640722308e-14;
 double TranslationNorm(const Vector6& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 double RotationNorm(const Vector6& v) { return std::sqrt(v[3] * v[3] + v[4] * v[4] + v[5] * v[5]); }
 
-// Adds the wall time of a loop to the accumulator of the current pass: the parallel
-// time while iterating, the printing time during the results and stiffness passes.
-void AddLoopTime(ModelStore& store, const CapIterationFlags& flags, double seconds) {
-  if (flags.pass_mode == kPassIterate) {
+// Adds the wall time of a loop to its accumulator. A force evaluation is force
+// evaluation time in every pass, the results pass included (it analyses every pile
+// once more; storing the node results is a small part of it). A stiffness evaluation
+// is force evaluation time while iterating and goes to the second accumulator in the
+// other passes.
+enum class LoopKind { kForces, kStiffness };
+void AddLoopTime(ModelStore& store, const CapIterationFlags& flags, LoopKind kind, double seconds) {
+  if (kind == LoopKind::kForces || flags.pass_mode == kPassIterate) {
     store.timing.parallel += seconds;
   } else {
     store.timing.printing += seconds;
@@ -101,7 +105,7 @@ Vector6 FVEC(PileLoopContext& ctx, const Vector6& u, ErrorCode& status) {
     for (int i = 0; i < kCapDofs; ++i) f[i] += work.forces[g][i];
   }
   FinishLoop(ctx, groups, status);
-  AddLoopTime(*ctx.store, *ctx.flags, WallClockSeconds() - start);
+  AddLoopTime(*ctx.store, *ctx.flags, LoopKind::kForces, WallClockSeconds() - start);
   return f;
 }
 
@@ -132,7 +136,7 @@ Matrix6 STIFF(PileLoopContext& ctx, const Vector6& u, const Vector6& previous_in
     for (int i = 0; i < kCapDofs * kCapDofs; ++i) k[i] += work.stiffnesses[g][i];
   }
   FinishLoop(ctx, groups, status);
-  AddLoopTime(*ctx.store, *ctx.flags, WallClockSeconds() - start);
+  AddLoopTime(*ctx.store, *ctx.flags, LoopKind::kStiffness, WallClockSeconds() - start);
   return k;
 }
 

@@ -39,8 +39,10 @@ class PileHeadResponder {
   virtual Vector6 HeadForce(const PileCall& call, const Vector6& head_displacement,
                             ErrorCode& status) = 0;
 
-  // The cap's soil resistance that the last analysis of the group stored (embedded cap
-  // with passive resistance); 0 when the analysis stores none.
+  // The cap's soil resistance (force per length, >= 0) that the last analysis of the
+  // group found at its head (embedded cap with passive resistance); 0 when the analysis
+  // finds none. The cap iteration reads it after each force evaluation at the current
+  // cap displacement, on the calling thread.
   virtual double CapSoilResistance(int /*group_number*/) const { return 0.0; }
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "group/axial_curve_overrun.h"
 #include "group/group_factor_iteration.h"
 
 namespace quarl {
@@ -143,7 +144,9 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
   PileLoopContext ctx{&store, &responder, &flags, &work.loops, nullptr};
   const bool mixed = !request.is_combination && request.prescribed.active;
   const bool small_step = !store.soil_movement.points.empty() || mixed;
-  const CapPassiveData passive_data = passive ? PassiveDataOf(store, responder) : CapPassiveData{};
+  // Refreshed after every force evaluation at the current U: the piles' analyses find
+  // the cap's soil resistance at the deflection U gives their heads.
+  CapPassiveData passive_data;
 
   LoadSteppingProblem problem;
   problem.dofs = kSpaceDofs;
@@ -163,6 +166,7 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
     Vector6 f = FVEC(ctx, u, s);
     ctx.warning_sink = nullptr;
     if (passive && s == error::kNone) {
+      passive_data = PassiveDataOf(store, responder);
       const CapPassiveLoad pl = CapPassiveForce(passive_data, u);
       for (int a = 0; a < kCapDofs; ++a) f[a] += pl.force[a];
     }
@@ -183,7 +187,17 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
   problem.before_iteration = [&](const Vector6& u, int iteration) {
     RefreshGroupFactors(store, u, request.loads, iteration);
   };
-  problem.results_pass = [&](const Vector6& u, ErrorCode& s) { return FVEC(ctx, u, s); };
+  problem.results_pass = [&](const Vector6& u, ErrorCode& s) {
+    const Vector6 f = FVEC(ctx, u, s);
+    if (passive && s == error::kNone) passive_data = PassiveDataOf(store, responder);
+    return f;
+  };
+  // A singular matrix: name the pile groups whose axial displacement lies beyond their
+  // load-settlement curves (no axial stiffness left there).
+  problem.singular = [&](const Vector6& u) {
+    const AxialCurveOverruns overruns = FindAxialCurveOverruns(store, u);
+    sink.SingularCause(overruns.bearing, overruns.pull_out);
+  };
 
   problem.equivalent_stiffness_pass = request.equivalent_stiffness_pass;
   problem.equivalent_pass = [&](const Vector6& u, ErrorCode& s) { (void)FVEC(ctx, u, s); };

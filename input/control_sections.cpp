@@ -32,14 +32,19 @@ void ReadTitleAndControl(RecordReader& reader, ModelStore& store, FileSet& files
   ControlOptions& c = store.control;
   c = ControlOptions{};
   reader.Record("CONTROL RECORD (21 INTEGERS)");
+  // The codes that select one of a closed set of meanings are checked as they are read:
+  // a code outside its set would be run as some other choice without a word.
   reader.Int("units_system", c.units_system);
+  reader.CheckRange("units_system (1 ENGLISH, 2 SI, 3 GENERIC LABELS)", c.units_system, 1, 3);
   reader.Int("analysis_type", c.analysis_type);
   reader.Int("cap_passive_option", c.cap_passive_option);
   reader.Int("flexible_cap_option", c.flexible_cap_option);
+  reader.CheckRange("flexible_cap_option", c.flexible_cap_option, 0, 2);
   reader.Int("user_py_option", c.user_py_option);
   reader.Int("user_ls_option", c.user_ls_option);
   reader.Int("user_tr_option", c.user_tr_option);
   reader.Int("group_factor_option", c.group_factor_option);
+  reader.CheckRange("group_factor_option", c.group_factor_option, 0, 4);
   reader.Int("user_mc_option", c.user_mc_option);
   reader.Int("axial_factor_option", c.axial_factor_option);
   reader.Int("print_py_option", c.print_py_option);
@@ -55,6 +60,8 @@ void ReadTitleAndControl(RecordReader& reader, ModelStore& store, FileSet& files
   reader.Int("curve_output_option", c.curve_output_option);
   reader.Int("binary_curves_option", c.binary_curves_option);
   if (!reader.ok()) return;
+  // The codes that select one of a closed set of meanings. A code outside its set would
+  // be run as some other choice without a word.
   if (c.analysis_type != 2 && c.analysis_type != 3) {
     reader.Fail(reader.line_number(), "analysis_type 2 (PLANE) OR 3 (SPACE)",
                 std::to_string(c.analysis_type));

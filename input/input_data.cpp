@@ -33,6 +33,15 @@ void ReadInputData(ModelStore& store, FileSet& files, ErrorCode& status) {
   ReadPileAndSoilSections(reader, store, files, status);
 }
 
+void ReadInputText(std::string_view file_name, std::string_view text, ModelStore& store, FileSet& files,
+                   ErrorCode& status) {
+  if (status != 0) return;
+  RecordReader reader(std::string(file_name), text, files.runtime(), status);
+  ReadInputSections1To5(reader, store, files);
+  if (status != 0) return;
+  ReadPileAndSoilSections(reader, store, files, status);
+}
+
 void ConvertInputUnits(ModelStore& store, ErrorCode& status) {
   if (status != 0) return;
   ConvertPileCapUnits(store);

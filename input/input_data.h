@@ -2,6 +2,8 @@
 // The three input steps of a run: read the input data file into the store, convert
 // it to internal units, and echo it (deriving the working tables on the way).
 
+#include <string_view>
+
 #include "core/error_code.h"
 #include "core/file_set.h"
 #include "core/model_store.h"
@@ -12,6 +14,10 @@ namespace quarl {
 // "READING" lines to the runtime file. Any error in the file sets status to
 // error::kInputData after a located message in the runtime file.
 void ReadInputData(ModelStore& store, FileSet& files, ErrorCode& status);
+// The same from the text of a file held in memory; `file_name` is the name the messages
+// carry (the fuzz target of the reader feeds it).
+void ReadInputText(std::string_view file_name, std::string_view text, ModelStore& store, FileSet& files,
+                   ErrorCode& status);
 // Title, control record, pile cap, load cases, combinations and distributed load
 // sets (sections 1 to 5), from an open reader. ReadInputData calls it first.
 class RecordReader;

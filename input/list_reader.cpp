@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -15,7 +16,10 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDelimiter(char c) { return IsBlank(c) || c == ',' || c == '/'; }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 std::vector<std::string> SplitLines(std::string_view text) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -90,6 +94,12 @@ std::string Quoted(std::string_view text) {
 }
 
 }  // namespace
+
+std::string FoundValue(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10G", value);
+  return text;
+}
 
 RecordReader::RecordReader(std::string file_name, std::string_view text, ReportChannel& runtime,
                            ErrorCode& status)
@@ -274,10 +284,16 @@ bool RecordReader::Real(std::string_view field, double& value) {
   if (!NextToken(field, "A NUMBER", token)) return false;
   if (token.kind != Token::kValue) return true;
   value_line_ = token.line;
-  if (token.quoted || !ParseReal(token.text, value)) {
+  double read = 0.0;
+  if (token.quoted || !ParseReal(token.text, read)) {
     Fail(token.line, "A NUMBER FOR " + std::string(field), Quoted(token.text));
     return false;
   }
+  if (!(std::fabs(read) <= kMaxInputMagnitude)) {
+    Fail(token.line, "A NUMBER OF MAGNITUDE AT MOST 1E+30 FOR " + std::string(field), Quoted(token.text));
+    return false;
+  }
+  value = read;
   return true;
 }
 
@@ -295,6 +311,13 @@ bool RecordReader::Skip(std::string_view field) {
   if (!NextToken(field, "A VALUE", token)) return false;
   if (token.kind == Token::kValue) value_line_ = token.line;
   return true;
+}
+
+bool RecordReader::Require(bool condition, std::string_view expected, std::string_view found) {
+  if (status_ != 0) return false;
+  if (condition) return true;
+  Fail(value_line_, expected, found);
+  return false;
 }
 
 bool RecordReader::CheckCount(std::string_view name, int value, int max) {

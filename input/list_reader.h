@@ -14,7 +14,10 @@
 //     so does a comma at the start of a record: a null value leaves its field as is;
 //   - text values may be quoted with ' or " (a doubled quote stands for one quote).
 // Integers are written without a decimal point; reals in decimal or exponent form
-// (E or D exponent letters, or a signed exponent without a letter: 1.5+3).
+// (E or D exponent letters, or a signed exponent without a letter: 1.5+3). A real
+// must not exceed kMaxInputMagnitude in magnitude: the unit conversions and the
+// products of the analysis (E I, areas, squares) then stay finite.
+// A UTF-8 byte-order mark at the start of the file is skipped.
 //
 // Every failure (a missing value at the end of the file, text where a number is
 // expected, a count above its limit) sets status to error::kInputData and writes a
@@ -41,6 +44,12 @@
 namespace quarl {
 
 inline constexpr std::size_t kFixedLineWidth = 80;
+// Far above any engineering quantity in any unit (a Young modulus in Pa is 2E+11),
+// far below the double range: 1E+30 squared and converted by any unit factor is finite.
+inline constexpr double kMaxInputMagnitude = 1.0e30;
+
+// A value as a message shows it: "0.25", "1E+308", "-3".
+std::string FoundValue(double value);
 
 class RecordReader {
  public:
@@ -82,6 +91,8 @@ class RecordReader {
   bool CheckRange(std::string_view name, int value, int lo, int hi);
   // Fails with a located message: "EXPECTED" and "FOUND" as given, at `line`.
   void Fail(int line, std::string_view expected, std::string_view found);
+  // Fails at the line of the last value read unless `condition` holds.
+  bool Require(bool condition, std::string_view expected, std::string_view found);
 
   bool ok() const { return status_ == 0; }
   ErrorCode& status() { return status_; }

@@ -1,6 +1,7 @@
 #include "input/load_sections.h"
 
 #include <string>
+#include <utility>
 
 #include "core/units.h"
 
@@ -41,14 +42,31 @@ void ReadRunParameters(RecordReader& reader, std::string_view owner, int number,
   reader.Int("second leading integer", run.leading[1]);
   reader.Int("threads", run.threads);
   reader.Int("loading_kind", run.loading_kind);
+  reader.CheckRange("loading_kind (0 CYCLIC, 1 STATIC)", run.loading_kind, 0, 1);
   reader.Int("cycles", run.cycles);
   reader.Int("max_iter_foundation", run.max_iter_foundation);
   reader.Int("max_iter_pile", run.max_iter_pile);
+  if (!reader.ok()) return;
+  // Every iteration of the cap and of the piles needs a limit, or a case that does not
+  // converge would never end.
+  reader.Require(run.max_iter_foundation >= 1, "max_iter_foundation OF AT LEAST 1",
+                 std::to_string(run.max_iter_foundation));
+  reader.Require(run.max_iter_pile >= 1, "max_iter_pile OF AT LEAST 1", std::to_string(run.max_iter_pile));
   reader.Record(RecordName(owner, number, 2, "TOLERANCES"));
   reader.Real("tol_cap", run.tol_cap);
+  reader.Require(run.tol_cap > 0.0, "A POSITIVE tol_cap", FoundValue(run.tol_cap));
   reader.Real("tol_pile", run.tol_pile);
+  reader.Require(run.tol_pile > 0.0, "A POSITIVE tol_pile", FoundValue(run.tol_pile));
+  // The load is applied in fractions of load_factor_step; a fraction that fails is cut
+  // in half until it falls below load_factor_min. A step above 1 applies no load at
+  // all, and a minimum of 0 lets the halving go on for ever.
   reader.Real("load_factor_step", run.load_factor_step);
+  reader.Require(run.load_factor_step > 0.0 && run.load_factor_step <= 1.0,
+                 "load_factor_step ABOVE 0 AND AT MOST 1", FoundValue(run.load_factor_step));
   reader.Real("load_factor_min", run.load_factor_min);
+  reader.Require(run.load_factor_min > 0.0 && run.load_factor_min <= run.load_factor_step,
+                 "load_factor_min ABOVE 0 AND AT MOST load_factor_step (" + FoundValue(run.load_factor_step) + ")",
+                 FoundValue(run.load_factor_min));
 }
 
 void ReadResultColumns(RecordReader& reader, std::string_view owner, int number, int record,
@@ -75,6 +93,7 @@ void ReadOneLoadCase(RecordReader& reader, int n, LoadCase& lc) {
 
   reader.Record(RecordName(kOwner, n, 5, "PRINT AND TOLERANCE OPTIONS"));
   reader.Int("print_option", lc.print_option);
+  reader.CheckRange("print_option", lc.print_option, 0, 2);
   reader.Int("print_every", lc.print_every);
   reader.Real("scale_factor", lc.scale_factor);
   reader.Int("alt_tol_option", lc.alt_tol_option);
@@ -117,6 +136,7 @@ void ReadOneLoadCase(RecordReader& reader, int n, LoadCase& lc) {
   for (int i = 0; i < count && reader.ok(); ++i) {
     DistributedLoad& d = lc.distributed_loads[i];
     reader.Record(RecordName(kOwner, n, 9, "DISTRIBUTED LOAD " + std::to_string(i + 1)));
+    d.input_line = reader.next_line_number();
     reader.Int("leading integer", d.leading);
     reader.Int("axis", d.axis);
     reader.Int("first_pile", d.first_pile);
@@ -171,6 +191,7 @@ void ReadOneCombination(RecordReader& reader, int n, int case_count, LoadCombina
 
   reader.Record(RecordName(kOwner, n, 5, "PRINT AND TOLERANCE OPTIONS"));
   reader.Int("print_option", lc.print_option);
+  reader.CheckRange("print_option", lc.print_option, 0, 2);
   reader.Int("print_every", lc.print_every);
   reader.Int("third print integer", lc.print_third);
   reader.Real("alt_tol_deflection", lc.alt_tol_deflection);
@@ -249,6 +270,37 @@ void ReadDistributedLoadSets(RecordReader& reader, ModelStore& store) {
       reader.Record(set_name + ", POINT " + std::to_string(p + 1));
       reader.Real("depth", set[p].depth);
       reader.Real("load", set[p].load);
+    }
+  }
+}
+
+void CheckDistributedLoadReferences(RecordReader& reader, const ModelStore& store) {
+  if (!reader.ok()) return;
+  const int sets = static_cast<int>(store.distributed_load_sets.size());
+  const int groups = store.piles.group_count;
+  reader.Section("LOAD CASES");
+  for (std::size_t n = 0; n < store.load_cases.size() && reader.ok(); ++n) {
+    const auto& loads = store.load_cases[n].distributed_loads;
+    for (std::size_t k = 0; k < loads.size() && reader.ok(); ++k) {
+      const DistributedLoad& d = loads[k];
+      reader.Record(RecordName("LOAD CASE", static_cast<int>(n) + 1, 9,
+                               "DISTRIBUTED LOAD " + std::to_string(k + 1)));
+      if (d.first_pile < 1 || d.last_pile > groups || d.first_pile > d.last_pile) {
+        reader.Fail(d.input_line,
+                    "first_pile AND last_pile OF PILE GROUPS FROM 1 TO " + std::to_string(groups) +
+                        ", first_pile NOT ABOVE last_pile",
+                    std::to_string(d.first_pile) + " AND " + std::to_string(d.last_pile));
+        return;
+      }
+      for (const auto& [name, set] : {std::pair{"set_y", d.set_y}, std::pair{"set_z", d.set_z}}) {
+        if (set < 0 || set > sets) {
+          reader.Fail(d.input_line,
+                      std::string(name) + " FROM 0 (NONE) TO " + std::to_string(sets) +
+                          " (THE SETS OF DISTRIBUTED LOAD IN THE FILE)",
+                      std::to_string(set) + " (NO SUCH SET)");
+          return;
+        }
+      }
     }
   }
 }

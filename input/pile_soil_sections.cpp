@@ -3,9 +3,11 @@
 #include "input/pile_soil_sections.h"
 
 #include "core/units.h"
+#include "input/load_sections.h"
 #include "input/pile_soil_echo.h"
 #include "input/pile_soil_readers.h"
 #include "input/pile_soil_tables.h"
+#include "input/pile_tip_check.h"
 #include "pile/pile_head_curves.h"
 
 namespace quarl {
@@ -19,6 +21,8 @@ void ReadPileAndSoilSections(RecordReader& reader, ModelStore& store, FileSet& f
   ReadSoilSections(reader, control, store);
   ReadMomentCurvatureAndDepthSections(reader, control, store);
   CheckPileReferences(reader, control, store);
+  CheckPileTipsInSoil(reader, store);
+  CheckDistributedLoadReferences(reader, store);
   if (!reader.ok() && status == 0) status = error::kInputData;
 }
 

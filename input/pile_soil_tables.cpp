@@ -123,6 +123,8 @@ SectionQuantities QuantitiesOf(const SectionValues& v) {
   using namespace section_value;
   SectionQuantities q;
   q.diameter = v[kDiameter];
+  q.external_width = v[kExternalWidth];
+  q.external_depth = v[kExternalDepth];
   q.area = v[kArea];
   const double d4 = q.diameter * q.diameter * q.diameter * q.diameter;
   q.inertia_z = v[kInertiaZ] < 1.0e-10 ? kSolidInertiaFactor * d4 : v[kInertiaZ];

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "input/pile_soil_readers.h"
@@ -9,6 +11,10 @@
 namespace quarl {
 
 namespace {
+
+constexpr std::string_view kConnectionCodes = "head connection (1 PIN, 2 FIX, 3 RES)";
+constexpr std::string_view kConnectionCodesZ = "connection about Z-Z (1 PIN, 2 FIX, 3 RES)";
+constexpr std::string_view kConnectionCodesY = "connection about Y-Y (1 PIN, 2 FIX, 3 RES)";
 
 template <std::size_t N>
 bool ReadReals(RecordReader& r, std::string_view field, std::array<double, N>& values,
@@ -22,6 +28,7 @@ bool ReadReals(RecordReader& r, std::string_view field, std::array<double, N>& v
 void ReadGroupsPlane(RecordReader& r, PileGroup& g, int& factor_line) {
   r.Record("PILE GROUP, CONNECTION AND CURVE NUMBERS");
   r.Int("head connection", g.connection_z);
+  r.CheckRange(kConnectionCodes, g.connection_z, 1, 3);
   int piles = 1;
   if (r.Int("number of piles", piles)) g.pile_multiplier = piles;
   r.Int("pile property", g.pile_property);
@@ -46,7 +53,9 @@ void ReadGroupsPlane(RecordReader& r, PileGroup& g, int& factor_line) {
 void ReadGroupsSpace(RecordReader& r, PileGroup& g, int& factor_line) {
   r.Record("PILE GROUP, CONNECTIONS AND CURVE NUMBERS");
   r.Int("connection about Z-Z", g.connection_z);
+  r.CheckRange(kConnectionCodesZ, g.connection_z, 1, 3);
   r.Int("connection about Y-Y", g.connection_y);
+  r.CheckRange(kConnectionCodesY, g.connection_y, 1, 3);
   r.Int("pile property", g.pile_property);
   r.Int("p-y curve set", g.py_curve_set);
   r.Int("load-settlement curve", g.ls_curve);
@@ -147,8 +156,10 @@ void ReadPileProperties(RecordReader& r, ModelStore& store) {
     r.Record("PILE PROPERTY, INCREMENTS, LENGTH AND PILE TYPE");
     const int length_line = r.next_line_number();
     r.Int("number of increments", prop.increments);
+    r.CheckRange("number of increments", prop.increments, 1, kMaxPileIncrements);
     r.Real("pile length", prop.length);
     r.Int("pile type", prop.pile_type);
+    r.CheckRange("pile type (1 DRIVEN PILE, 2 DRILLED SHAFT)", prop.pile_type, 1, 2);
     if (r.ok() && !(prop.length > 0.0)) {
       r.Fail(length_line, "A POSITIVE PILE LENGTH OF PILE PROPERTY " + std::to_string(p + 1),
              std::to_string(prop.length));
@@ -286,6 +297,37 @@ void ReadCrossSections(RecordReader& r, ModelStore& store) {
   }
 }
 
+// A soil layer of user p-y curves (criterion 5) takes its curves from the p-y curve set
+// of the pile group; a pile group without one (P-Y CURVE 0, or no user p-y curves in
+// the run) that reaches such a layer is an error at the group's record. The pile reaches
+// the layer when the layer's top lies at or above its tip: head X plus the length, times
+// the cosine of the inclination when depths are adjusted along batter piles (input
+// units and degrees: the inclination is 90 - BETA in space, ALPHA in a plane).
+void CheckUserCurveLayers(RecordReader& r, const ControlOptions& control, const ModelStore& store) {
+  const auto& layers = store.soil_layers.layers;
+  const PileArrangement& piles = store.piles;
+  for (int g = 1; g <= piles.group_count && r.ok(); ++g) {
+    const PileGroup& grp = piles.group(g);
+    if (control.user_py_option == 1 && grp.py_curve_set > 0) continue;
+    if (grp.pile_property < 1 || grp.pile_property > store.pile_properties.count()) continue;
+    const double length = store.pile_properties.property(grp.pile_property).length;
+    const double inclination_degrees = control.is_2d() ? grp.alpha : 90.0 - grp.beta;
+    const double vertical = control.batter_depth_option == 1
+                                ? length * std::cos(inclination_degrees * std::numbers::pi / 180.0)
+                                : length;
+    const double tip_x = grp.x + vertical;
+    for (std::size_t j = 0; j < layers.size(); ++j) {
+      if (layers[j].criterion != criterion::kUserCurves || layers[j].x_top > tip_x) continue;
+      const std::string layer = std::to_string(j + 1);
+      r.Fail(piles.group_lines[static_cast<std::size_t>(g - 1)],
+             "A USER P-Y CURVE SET FOR PILE GROUP " + std::to_string(g) + ", WHICH REACHES SOIL LAYER " +
+                 layer + " OF USER P-Y CURVES (CRITERION 5)",
+             control.user_py_option == 1 ? "P-Y CURVE SET 0" : "NO USER P-Y CURVES IN THE RUN");
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 void ReadPileSections(RecordReader& reader, const ControlOptions& control, ModelStore& store) {
@@ -327,6 +369,7 @@ void CheckPileReferences(RecordReader& r, const ControlOptions& control,
       fail(g, line, "R-F-L SET NUMBER", rfl_sets, grp.rfl_set);
     }
   }
+  CheckUserCurveLayers(r, control, store);
   const int sections = store.cross_sections.count();
   for (int p = 1; p <= properties && r.ok(); ++p) {
     const PileProperty& prop = store.pile_properties.property(p);

@@ -8,6 +8,9 @@ namespace quarl {
 
 namespace {
 
+// Soil criteria 1 (soft clay) to 14 (modified soft clay with initial k).
+constexpr int kSoilCriterionCount = 14;
+
 void ReadLayers(RecordReader& r, ModelStore& store) {
   r.Section("SOIL LAYERS");
   if (!r.Heading()) return;
@@ -22,9 +25,13 @@ void ReadLayers(RecordReader& r, ModelStore& store) {
     r.Record("SOIL LAYER, IDENTIFIER AND CRITERION");
     r.Int("layer identifier", layer.layer_id);
     r.Int("soil criterion", layer.criterion);
+    r.CheckRange("soil criterion", layer.criterion, 1, kSoilCriterionCount);
     r.Record("SOIL LAYER, X AT TOP AND BOTTOM");
     r.Real("X at the top", layer.x_top);
     r.Real("X at the bottom", layer.x_bottom);
+    // X grows downwards: a layer has its bottom below its top.
+    r.Require(layer.x_bottom > layer.x_top, "X AT THE BOTTOM BELOW (GREATER THAN) X AT THE TOP",
+              "TOP " + FoundValue(layer.x_top) + ", BOTTOM " + FoundValue(layer.x_bottom));
     r.Record("SOIL LAYER, NUMBER OF ROWS AND VALUES");
     r.Int("number of rows", layer.row_count);
     r.Int("number of values", layer.value_count);

@@ -154,7 +154,7 @@ PileAnalysisOutcome AnalysePile(const ModelStore& store, int group,
   scratch.soil_state = PileSoilState{};
   scratch.springs.Bind(store, group, scratch.nodes,
                        SoilReactionSettingsOf(store, control.p_multiplier, control.y_multiplier),
-                       scratch.soil_state, sink);
+                       scratch.prepared_soil, scratch.soil_state, sink);
   const LateralPileResult lateral =
       SolveLaterallyLoadedPile(scratch.lateral, scratch.springs, scratch.profile, status);
 
@@ -167,6 +167,9 @@ PileAnalysisOutcome AnalysePile(const ModelStore& store, int group,
   }
   if (scratch.soil_state.user_curves_status != 0) {
     StorePileStatus(control, kPileStatusCurvesTooShort, outcome);
+  }
+  if (scratch.soil_state.cap_reaction_set) {
+    outcome.cap_soil_resistance = std::fabs(scratch.soil_state.cap_reaction);
   }
 
   // 8-9. Local forces of one pile, those of the group (m piles), then global axes.
@@ -193,8 +196,7 @@ PileAnalysisOutcome AnalysePile(const ModelStore& store, int group,
     slot->top.local_force = one_pile;
     BuildSlotSections(store, group, increments, scratch.nodes.increment_length, scratch.sections);
     StoreNodeResults(scratch.lateral, scratch.profile, scratch.sections,
-                     scratch.axial_displacement, t.rotation, control.stress_unit_factor,
-                     slot->nodes);
+                     scratch.axial_displacement, t.rotation, slot->nodes);
   } else if (control.pass_mode == kPilePassEquivalentStiffness) {
     // A plane analysis takes no initial slope for a pile without axial displacement:
     // its axial stiffness is then 0. A pinned head carries no torque, so it has no

@@ -56,6 +56,7 @@ struct PileAnalysisScratch {
   LateralPileProfile profile;
   SlotSections sections;
   PileSoilState soil_state;
+  PreparedSoilReactions prepared_soil;  // the p-y curves of the last pile prepared here
   SoilReactionSprings springs;
   SlotArray axial_displacement{};  // along the pile, slots 4 .. N + 4 (axial load transfer)
   SlotArray axial_force{};
@@ -77,8 +78,6 @@ struct PileAnalysisControl {
   PileWarningControl warnings;
   // Where non-zero pile status codes are stored (plain store, any thread); null drops.
   std::atomic<std::int32_t>* pile_status = nullptr;
-  // Divides the shear stress of the results pass (the run's stress output factor).
-  double stress_unit_factor = 1.0;
 };
 
 struct PileAnalysisOutcome {
@@ -89,6 +88,11 @@ struct PileAnalysisOutcome {
   double axial_force = 0.0;        // N, "FACT.AX.LD" applied
   double torque = 0.0;
   std::int32_t pile_status = 0;    // this call's code (0, 1, 4 or 5)
+  // Embedded cap with passive resistance: the cap's soil resistance at this pile's head
+  // (force per length, >= 0), evaluated with the cap's width at the head's resultant
+  // deflection of the closed solution; 0 when the head is not within the cap thickness
+  // below the ground.
+  double cap_soil_resistance = 0.0;
 };
 
 // The axial force of pile group g at the axial head displacement d (local axis 1,

@@ -6,8 +6,7 @@
 namespace quarl {
 
 NodeStress StressAtNode(const SlotSection& section, double axial_force, double moment_y,
-                        double moment_z, double shear_y, double shear_z,
-                        double stress_unit_factor) {
+                        double moment_z) {
   NodeStress s;
   double bending = 0.0;
   if (!section.nonlinear) {
@@ -27,22 +26,18 @@ NodeStress StressAtNode(const SlotSection& section, double axial_force, double m
   }
   const double axial = section.area != 0.0 ? std::abs(axial_force) / section.area : 0.0;
   s.total = axial + bending;
-  if (section.shear_area > kZeroMagnitude && stress_unit_factor != 0.0) {
-    s.shear = std::hypot(shear_y, shear_z) / section.shear_area / stress_unit_factor;
-  }
   return s;
 }
 
 void StoreNodeResults(const LateralPileInput& input, const LateralPileProfile& profile,
                       const SlotSections& sections, const SlotArray& axial_displacement,
                       const std::array<std::array<double, 3>, 3>& local_to_global,
-                      double stress_unit_factor, PileNodeResults& out) {
+                      PileNodeResults& out) {
   namespace q = pile_quantity;
   const int n = input.increments;
   out.increments = n;
   out.increment_length = input.increment_length;
   out.max_stress = 0.0;
-  out.max_shear_stress = 0.0;
   for (auto& column : out.quantity) column.fill(0.0);
   out.slope_y.fill(0.0);
   out.slope_z.fill(0.0);
@@ -58,8 +53,7 @@ void StoreNodeResults(const LateralPileInput& input, const LateralPileProfile& p
       for (int c = 0; c < 3; ++c) global[r] += local_to_global[r][c] * local[c];
     }
     const double axial_force = input.plane_y.axial_force[i];
-    const NodeStress stress = StressAtNode(sections[i], axial_force, py.moment[i], pz.moment[i],
-                                           py.shear[i], pz.shear[i], stress_unit_factor);
+    const NodeStress stress = StressAtNode(sections[i], axial_force, py.moment[i], pz.moment[i]);
     const double moment = std::hypot(py.moment[i], pz.moment[i]);
     const double shear = std::hypot(py.shear[i], pz.shear[i]);
     set(q::kAxialDisplacement, local[0]);
@@ -92,7 +86,6 @@ void StoreNodeResults(const LateralPileInput& input, const LateralPileProfile& p
     out.slope_z[i] = pz.slope[i];
     out.secant_modulus[i] = profile.secant_modulus[i];
     out.max_stress = std::max(out.max_stress, stress.total);
-    out.max_shear_stress = std::max(out.max_shear_stress, stress.shear);
   }
 }
 

@@ -18,14 +18,15 @@ inline constexpr double kZeroMagnitude = 1.0e-14;
 // The section at a node slot, as the stresses and demand/capacity ratios need it.
 struct SlotSection {
   double area = 0.0;
-  double diameter = 0.0;     // round sections
-  double width = 0.0;        // other shapes: extent along local z
-  double depth = 0.0;        // other shapes: extent along local y
+  double diameter = 0.0;     // round sections: the equivalent diameter
+  double width = 0.0;        // other shapes: external width, extent along local z
+  double depth = 0.0;        // other shapes: external depth, extent along local y
   double inertia_z = 0.0;    // bending in plane y
   double inertia_y = 0.0;    // bending in plane z
-  double shear_area = 0.0;
-  double moment_capacity = 0.0;  // Mn
-  double shear_capacity = 0.0;   // Vn
+  // Design capacities: the nominal capacity times the strength reduction factor of the
+  // case (1 for a load case, the combination's bending and shear factors).
+  double moment_capacity = 0.0;  // phi_b Mn
+  double shear_capacity = 0.0;   // phi_v Vn
   std::int32_t shape_code = 0;   // below 2: round
   bool nonlinear = false;        // nonlinear section: no elastic bending stress
 };
@@ -34,17 +35,15 @@ using SlotSections = std::array<SlotSection, kPileNodeSlots + 1>;
 
 struct NodeStress {
   double total = 0.0;  // |Q| / area + bending term, force per area
-  double shear = 0.0;  // sqrt(Vy^2 + Vz^2) / shear area / stress unit factor
 };
 
-// Stresses at one node. moment_y, shear_y: plane y (about local z); moment_z, shear_z:
-// plane z. A round section (shape code below 2) combines M d / 2I of the two planes
-// as a vector; other shapes add |My depth / 2Iz| and |Mz width / 2Iy|; a nonlinear
-// section has no bending term. The shear stress is 0 when the shear area is not above
-// kZeroMagnitude; `stress_unit_factor` is the run's stress output factor.
+// Stresses at one node. moment_y: plane y (about local z); moment_z: plane z. A round
+// section (shape code below 2) combines M d / 2I of the two planes as a vector; other
+// shapes add |My depth / 2Iz| and |Mz width / 2Iy| with the section's external depth
+// and width; a nonlinear section has no bending term. (No shear stress is formed: the
+// sections carry no shear area and no report prints one.)
 NodeStress StressAtNode(const SlotSection& section, double axial_force, double moment_y,
-                        double moment_z, double shear_y, double shear_z,
-                        double stress_unit_factor);
+                        double moment_z);
 
 // Results pass: the 25 quantities at slots 4 .. N + 4 of the closed solution.
 //   axial_displacement: local x displacement per slot (from the axial analysis).
@@ -54,7 +53,7 @@ NodeStress StressAtNode(const SlotSection& section, double axial_force, double m
 void StoreNodeResults(const LateralPileInput& input, const LateralPileProfile& profile,
                       const SlotSections& sections, const SlotArray& axial_displacement,
                       const std::array<std::array<double, 3>, 3>& local_to_global,
-                      double stress_unit_factor, PileNodeResults& out);
+                      PileNodeResults& out);
 
 // Equivalent-stiffness pass. Axial stiffness = axial force / axial displacement, or
 // `initial_ls_slope` when |axial displacement| <= kZeroMagnitude; torsional stiffness

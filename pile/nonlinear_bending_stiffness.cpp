@@ -60,7 +60,7 @@ void NonlinearBendingStiffness(int increments, double increment_length, const Sl
       ei[i] = elastic_ei[i];
       continue;
     }
-    double phi = std::abs(y[i] - 2.0 * y[i - 1] + y[i - 2]) / h2;
+    double phi = std::abs(y[i - 1] - 2.0 * y[i] + y[i + 1]) / h2;
     if (phi < kZeroCurvature) phi = 0.0;
     ei[i] = SecantBendingStiffness(sets[static_cast<std::size_t>(s - 1)], axial_force[i], phi);
   }

@@ -29,11 +29,13 @@ double SecantBendingStiffness(const MomentCurvatureCurve& curve, double phi);
 double SecantBendingStiffness(const MomentCurvatureSet& set, double axial_force, double phi);
 
 // One bending plane. For every real slot i = 4 .. N + 4 the curvature
-// phi = |y(i) - 2 y(i-1) + y(i-2)| / h^2 is formed, and when set_number(i) > 0 the EI of
-// that merged set (sets[set_number - 1]) at phi and at the slot's axial force replaces
-// ei(i); slots without a set take elastic_ei(i). Slots outside 4 .. N + 4 are left as
-// they are.
-//   y: deflections of the plane (slots 2 .. N + 4 are read).
+// phi = |y(i-1) - 2 y(i) + y(i+1)| / h^2 is formed (centred at the slot, as the moment
+// M(i) = -R(i) (y(i-1) - 2 y(i) + y(i+1)) / h^2 is, so that phi = |M| / EI), and when
+// set_number(i) > 0 the EI of that merged set (sets[set_number - 1]) at phi and at the
+// slot's axial force replaces ei(i); slots without a set take elastic_ei(i). Slots
+// outside 4 .. N + 4 are left as they are.
+//   y: deflections of the plane (slots 3 .. N + 5 are read: the fictitious slots next
+//     to the head and the tip are part of the solution).
 //   axial_force: axial force per slot, compression positive.
 void NonlinearBendingStiffness(int increments, double increment_length, const SlotArray& y,
                                const SlotArray& elastic_ei, const SlotIndexArray& set_number,

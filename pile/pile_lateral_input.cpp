@@ -19,14 +19,17 @@ LateralHeadCondition HeadCondition(int connection, double spring, double deflect
   return c;
 }
 
-void AddDistributedLoads(const ModelStore& store, const PileTransformation& t, int increments,
-                         double h, std::span<const PileDistributedLoad> loads,
+// The sets of distributed load give the load against the depth below the pile head:
+// the node's X minus the head X, which is (i - 1) hz on a batter pile whose depths are
+// adjusted and (i - 1) h otherwise.
+void AddDistributedLoads(const ModelStore& store, const PileTransformation& t,
+                         const PileNodes& nodes, std::span<const PileDistributedLoad> loads,
                          LateralPileInput& in) {
-  const std::size_t count = static_cast<std::size_t>(increments) + 1;
+  const std::size_t count = static_cast<std::size_t>(nodes.increments) + 1;
   std::array<double, kPileNodeSlots> depth{};
   std::array<double, kPileNodeSlots> along_y{};
   std::array<double, kPileNodeSlots> along_z{};
-  for (std::size_t k = 0; k < count; ++k) depth[k] = static_cast<double>(k) * h;
+  for (std::size_t k = 0; k < count; ++k) depth[k] = nodes.node_x[k] - nodes.node_x[0];
   const std::span<const double> node_depth(depth.data(), count);
   const auto set_of = [&](int number) -> const DistributedLoadSet* {
     if (number < 1 || number > static_cast<int>(store.distributed_load_sets.size())) return nullptr;
@@ -106,7 +109,7 @@ void BuildLateralPileInput(const ModelStore& store, int group, const PileNodes& 
                                                                static_cast<std::size_t>(n) + 3);
   FillAxialForce(n, axial_force, along, in.plane_y.axial_force, in.plane_z.axial_force);
 
-  AddDistributedLoads(store, transformation, n, h, loads.distributed_loads, in);
+  AddDistributedLoads(store, transformation, nodes, loads.distributed_loads, in);
 
   const auto& movement = store.soil_movement.points;
   in.soil_movement = store.control.soil_movement_option == 1 && !movement.empty();
@@ -128,13 +131,13 @@ void BuildSlotSections(const ModelStore& store, int group, int increments, doubl
     SlotSection& s = sections[static_cast<std::size_t>(i)];
     s.area = AreaAt(table, pile.x, x);
     s.diameter = DiameterAt(table, pile.x, x);
-    s.width = s.diameter;
-    s.depth = s.diameter;
+    s.width = ExternalWidthAt(table, pile.x, x);
+    s.depth = ExternalDepthAt(table, pile.x, x);
     s.inertia_z = InertiaZAt(table, pile.x, x);
     s.inertia_y = InertiaYAt(table, pile.x, x);
-    s.shear_area = 0.0;
-    s.moment_capacity = MomentCapacityAt(table, pile.x, x);
-    s.shear_capacity = ShearCapacityAt(table, pile.x, x);
+    // Strength reduction factors of the case: demand / (factor x nominal capacity).
+    s.moment_capacity = store.current.bending_rf * MomentCapacityAt(table, pile.x, x);
+    s.shear_capacity = store.current.shear_rf * ShearCapacityAt(table, pile.x, x);
     s.shape_code = e.shape_code;
     s.nonlinear = e.nonlinear_flag != 0;
   }

@@ -9,12 +9,14 @@
 namespace quarl {
 
 void SoilReactionSprings::Bind(const ModelStore& store, int group, const PileNodes& nodes,
-                               const SoilReactionSettings& settings, PileSoilState& state,
+                               const SoilReactionSettings& settings,
+                               PreparedSoilReactions& prepared, PileSoilState& state,
                                const WarningSink& sink) {
   store_ = &store;
   group_ = group;
   nodes_ = &nodes;
   settings_ = settings;
+  prepared_ = &prepared;
   state_ = &state;
   sink_ = &sink;
 }
@@ -54,8 +56,8 @@ void SoilReactionSprings::SecantModulus(std::span<const double> deflection,
                                   es,
                                   std::span<double>(reaction_.data(), count),
                                   std::span<double>(movement_load_.data(), count)};
-  ComputeSoilReactions(*store_, group_, nodes_->view(), settings_, arrays, *state_, *sink_,
-                       status);
+  ComputeSoilReactions(*store_, group_, nodes_->view(), settings_, arrays, *prepared_, *state_,
+                       *sink_, status);
 }
 
 std::span<const double> SoilReactionSprings::reaction() const {

@@ -13,7 +13,9 @@
 //
 // One object per thread; Bind() points it at one pile before its solution. It keeps
 // the reaction and movement-load arrays the soil reactions fill, so a call allocates
-// nothing.
+// nothing. The prepared curves live in the thread's working records: a solution whose
+// pile, discretisation and case settings match those of the record's last
+// preparation reads them as they are (soil/soil_reactions.h).
 
 #include <array>
 #include <span>
@@ -29,11 +31,11 @@ namespace quarl {
 
 class SoilReactionSprings final : public SoilSprings {
  public:
-  // The pile, its discretisation, the settings of the current case and the pile's own
-  // soil state (kept per pile group between calls). All must outlive the solution.
+  // The pile, its discretisation, the settings of the current case, the thread's
+  // prepared curves and the pile's own soil state. All must outlive the solution.
   void Bind(const ModelStore& store, int group, const PileNodes& nodes,
-            const SoilReactionSettings& settings, PileSoilState& state,
-            const WarningSink& sink);
+            const SoilReactionSettings& settings, PreparedSoilReactions& prepared,
+            PileSoilState& state, const WarningSink& sink);
 
   void InitialModulus(std::span<double> secant_modulus, ErrorCode& status) override;
   void SecantModulus(std::span<const double> deflection, std::span<const double> movement_y,
@@ -48,6 +50,7 @@ class SoilReactionSprings final : public SoilSprings {
   int group_ = 0;
   const PileNodes* nodes_ = nullptr;
   SoilReactionSettings settings_;
+  PreparedSoilReactions* prepared_ = nullptr;
   PileSoilState* state_ = nullptr;
   const WarningSink* sink_ = nullptr;
   std::array<double, kPileNodeSlots> reaction_{};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "core/report_format.h"
 
@@ -147,6 +148,28 @@ void WriteSingularWarning(ReportChannel& results, ReportChannel& runtime) {
   runtime.Put(kWarningLead);
   runtime.Put("DETERMINANT OF STIFFNESS MATRIX IS ZERO");
   runtime.EndRecord();
+}
+
+void WriteSingularCause(ReportChannel& ch, std::span<const int> bearing, std::span<const int> pull_out) {
+  if (bearing.empty() && pull_out.empty()) return;
+  constexpr int kIndent = 20;
+  constexpr std::size_t kGroupsPerLine = 10;
+  ch.Put(std::string(kIndent, ' '));
+  ch.Put("CAUSE: AXIAL DISPLACEMENT BEYOND THE LOAD-SETTLEMENT CURVE");
+  ch.EndRecord();
+  const auto list = [&](std::string_view title, std::span<const int> groups) {
+    if (groups.empty()) return;
+    ch.Put(std::string(kIndent, ' '));
+    ch.Put(title);
+    ch.EndRecord();
+    for (std::size_t k = 0; k < groups.size(); k += kGroupsPerLine) {
+      ch.Put(std::string(kIndent, ' '));
+      for (std::size_t j = k; j < groups.size() && j < k + kGroupsPerLine; ++j) PutInteger(ch, 5, groups[j]);
+      ch.EndRecord();
+    }
+  };
+  list("IN BEARING, PILE GROUPS:", bearing);
+  list("IN PULL OUT, PILE GROUPS:", pull_out);
 }
 
 bool WritePileWarningSummary(ReportChannel& results, ReportChannel& runtime, int bearing,

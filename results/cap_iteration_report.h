@@ -35,6 +35,12 @@ void WriteGiveUpWarning(ReportChannel& ch, std::int32_t pile_status, int max_ite
 // "     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO" (the runtime copy after
 // two empty lines).
 void WriteSingularWarning(ReportChannel& results, ReportChannel& runtime);
+// The cause of a singular matrix when piles lie beyond their load-settlement curves
+// (nothing when both lists are empty), after the singular warning:
+//   20 blanks, "CAUSE: AXIAL DISPLACEMENT BEYOND THE LOAD-SETTLEMENT CURVE";
+//   20 blanks, "IN BEARING, PILE GROUPS:" (and "IN PULL OUT, PILE GROUPS:"), each followed
+//   by lines of 20 blanks and up to 10 group numbers of 5 columns.
+void WriteSingularCause(ReportChannel& ch, std::span<const int> bearing, std::span<const int> pull_out);
 
 // Summary of the pile limit warnings of the last force evaluation: the long form to
 // the results file, the short form to the runtime file (the maximum-reached form when

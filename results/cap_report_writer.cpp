@@ -50,6 +50,12 @@ void CapReportWriter::SingularStiffness() {
   files_.runtime().Flush();
 }
 
+void CapReportWriter::SingularCause(std::span<const int> bearing, std::span<const int> pull_out) {
+  WriteSingularCause(files_.results(), bearing, pull_out);
+  WriteSingularCause(files_.runtime(), bearing, pull_out);
+  files_.runtime().Flush();
+}
+
 bool CapReportWriter::PileWarnings(const PileWarningCounts& c, int curve_limit_option) {
   return WritePileWarningSummary(files_.results(), files_.runtime(), c.bearing, c.pullout, c.torsion,
                                  curve_limit_option, plane_);

@@ -26,6 +26,7 @@ class CapReportWriter final : public CapSolutionReport {
   void StatusLine(int code, double load_percent) override;
   void GiveUp(std::int32_t pile_status, int max_iterations) override;
   void SingularStiffness() override;
+  void SingularCause(std::span<const int> bearing, std::span<const int> pull_out) override;
   bool PileWarnings(const PileWarningCounts& c, int curve_limit_option) override;
   void PileWarningLine(std::string_view line) override;
   void EquivalentStiffnessMatrix(const Matrix6& k, int n) override;

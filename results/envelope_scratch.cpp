@@ -1,5 +1,6 @@
 #include "results/envelope_scratch.h"
 
+#include <cerrno>
 #include <type_traits>
 
 namespace quarl {
@@ -13,16 +14,22 @@ void EnvelopeScratchFile::Open(const std::filesystem::path& path, ErrorCode& sta
   Close();
   memory_.clear();
   written_ = 0;
+  error_number_ = 0;
   path_ = path;
   if (status != error::kNone || path.empty()) return;
   file_ = std::fopen(path.c_str(), "w+b");
-  if (file_ == nullptr) status = error::kOutputFileCreate;
+  if (file_ == nullptr) {
+    error_number_ = errno != 0 ? errno : EIO;
+    status = error::kOutputFileCreate;
+  }
 }
 
 void EnvelopeScratchFile::Append(const PileScratchRecord& record) {
   ++written_;
   if (file_ != nullptr) {
-    std::fwrite(&record, sizeof record, 1, file_);
+    if (error_number_ == 0 && std::fwrite(&record, sizeof record, 1, file_) != 1) {
+      error_number_ = errno != 0 ? errno : EIO;
+    }
   } else {
     memory_.push_back(record);
   }
@@ -30,8 +37,12 @@ void EnvelopeScratchFile::Append(const PileScratchRecord& record) {
 
 std::vector<PileScratchRecord> EnvelopeScratchFile::ReadBack(ErrorCode& status) {
   if (file_ == nullptr) return memory_;
+  if (error_number_ == 0 && std::fflush(file_) != 0) error_number_ = errno != 0 ? errno : EIO;
+  if (error_number_ != 0) {
+    if (status == error::kNone) status = error::kOutputFileCreate;
+    return {};
+  }
   std::vector<PileScratchRecord> records(written_);
-  std::fflush(file_);
   std::rewind(file_);
   const std::size_t n = records.empty() ? 0 : std::fread(records.data(), sizeof(PileScratchRecord),
                                                          records.size(), file_);

@@ -44,16 +44,22 @@ class EnvelopeScratchFile {
   // memory. A file that cannot be created sets status to error::kOutputFileCreate.
   void Open(const std::filesystem::path& path, ErrorCode& status);
   void Append(const PileScratchRecord& record);
-  // Ends writing. Returns every record in the order written; a short or unreadable
-  // file sets status to error::kInternal.
+  // Ends writing. Returns every record in the order written. A write or flush that
+  // failed (a full disk) sets status to error::kOutputFileCreate, error_number() then
+  // tells why; a short read of a file written in full sets error::kInternal.
   std::vector<PileScratchRecord> ReadBack(ErrorCode& status);
   void Close();
+
+  const std::filesystem::path& path() const { return path_; }
+  // The system's error number of the first failed write or flush (0 when none).
+  int error_number() const { return error_number_; }
 
  private:
   std::FILE* file_ = nullptr;
   std::filesystem::path path_;
   std::vector<PileScratchRecord> memory_;
   std::size_t written_ = 0;
+  int error_number_ = 0;
 };
 
 }  // namespace quarl

@@ -25,7 +25,6 @@ void FoldGroup(PileGroupResults& lo, PileGroupResults& hi, const PileGroupResult
   Fold(lo.top.global_force, hi.top.global_force, r.top.global_force);
   Fold(lo.top.local_force, hi.top.local_force, r.top.local_force);
   Fold(lo.nodes.max_stress, hi.nodes.max_stress, r.nodes.max_stress);
-  Fold(lo.nodes.max_shear_stress, hi.nodes.max_shear_stress, r.nodes.max_shear_stress);
   for (std::size_t q = 0; q < r.nodes.quantity.size(); ++q) {
     Fold(lo.nodes.quantity[q], hi.nodes.quantity[q], r.nodes.quantity[q]);
   }

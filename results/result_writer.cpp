@@ -1,5 +1,7 @@
 #include "results/result_writer.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -502,11 +504,17 @@ void WritePileResults(ModelStore& store, FileSet& files, int kind, int which, Er
   // 2. Envelope headings and cap block.
   if (kind != kCurrentResults) WriteEnvelopeHeadings(store, files, kind, which);
 
-  // 3. The pile groups, one after another, two sections each.
+  // 3. The pile groups in one region of two sections.
   const CallSetup setup = SetupOf(store, kind);
   EnvelopeScratchFile scratch;
   scratch.Open(files.names.of(FileRole::kEnvelopeScratch), status);
-  if (status != error::kNone) return;
+  if (status != error::kNone) {
+    if (scratch.error_number() != 0) {
+      files.WriteFileSetMessage("OUTPUT FILE CANNOT BE CREATED: " + scratch.path().string() + ": " +
+                                std::strerror(scratch.error_number()));
+    }
+    return;
+  }
   const int threads = std::min(
       PileLoopThreadCount(store.current.threads, store.processors.processor_count, n), 2);
   store.processors.threads_used_case = std::max(store.processors.threads_used_case, threads);
@@ -515,15 +523,21 @@ void WritePileResults(ModelStore& store, FileSet& files, int kind, int which, Er
   ReportChannel& results_file = files.results();
   const ModelStore& cstore = store;
   const double start = WallClockSeconds();
-  for (int g = 1; g <= n; ++g) {
-    const PileGroupResults& r = results[static_cast<std::size_t>(g - 1)];
-    const int ls_flag = store.piles.group(g).ls_curve;
+  // One parallel region for all pile groups: each section takes every group in order,
+  // so the order of each file is the pile order whatever the thread count.
 #pragma omp parallel sections num_threads(threads) if (threads > 1)
-    {
+  {
 #pragma omp section
-      WriteGraphicsBlock(graphics, g, r, SelectResultColumns(ls_flag, setup.rules), setup.plane);
+    for (int g = 1; g <= n; ++g) {
+      const int ls_flag = cstore.piles.group(g).ls_curve;
+      WriteGraphicsBlock(graphics, g, results[static_cast<std::size_t>(g - 1)],
+                         SelectResultColumns(ls_flag, setup.rules), setup.plane);
+    }
 #pragma omp section
-      WriteSectionB(results_file, scratch, cstore, setup, g, ls_flag, r);
+    for (int g = 1; g <= n; ++g) {
+      const int ls_flag = cstore.piles.group(g).ls_curve;
+      WriteSectionB(results_file, scratch, cstore, setup, g, ls_flag,
+                    results[static_cast<std::size_t>(g - 1)]);
     }
   }
   store.timing.printing += WallClockSeconds() - start;
@@ -531,6 +545,10 @@ void WritePileResults(ModelStore& store, FileSet& files, int kind, int which, Er
   // 4. Summary tables from the scratch records.
   std::vector<PileScratchRecord> records = scratch.ReadBack(status);
   scratch.Close();
+  if (scratch.error_number() != 0) {
+    ErrorCode reported = error::kNone;
+    files.ReportWriteFailure(scratch.path(), scratch.error_number(), reported);
+  }
   if (status != error::kNone) return;
   const ResultColumnFlags summary_flags = SelectResultColumns(setup.requested, summary_ls_flag, setup.rules);
   const SummaryTableOutput out{files.summary(), files.channel(FileRole::kSummaryScratch), store.labels,

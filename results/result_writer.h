@@ -3,19 +3,19 @@
 // combination just analysed, or the minimum or maximum envelope over the load cases or
 // over the load combinations.
 //
-// For every pile group, in pile order, one parallel region of two sections runs on at
-// most two threads: section A writes the graphics file (pile-top values and the
-// quantities along the pile at every node), section B the results file (the pile-top
-// block and the table along the pile, as the print options ask) and the pile's record
-// of the envelope scratch file (pile-top rows and the extremes along the pile). The
-// sections share no channel. The summary tables of all pile groups follow, read back
+// One parallel region of two sections runs on at most two threads, each section
+// taking every pile group in pile order: section A writes the graphics file (pile-top
+// values and the quantities along the pile at every node), section B the results file
+// (the pile-top block and the table along the pile, as the print options ask) and the
+// pile's record of the envelope scratch file (pile-top rows and the extremes along the
+// pile). The sections share no channel. The summary tables of all pile groups follow, read back
 // from the scratch file. An envelope call first writes its headings and the cap block
 // from the cap envelope store.
 //
 // Reads: store.pile_results (current results) or store.envelopes (envelope calls),
 // store.current (print options, column list and thread count of the current case),
 // the envelope options of the cases and combinations, the pile groups' load-settlement
-// curves, the units and column titles. Adds the wall time of the pile regions to
+// curves, the units and column titles. Adds the wall time of the pile region to
 // store.timing.printing. Status: error::kInternal when the store holds fewer result
 // slots than pile groups, error::kOutputFileCreate when the scratch file cannot be
 // created; returns at once when the status is non-zero on entry.

@@ -19,7 +19,9 @@ ApiSandCurve PrepareApiSand(const CriterionInput& in, ErrorCode& status) {
   const double gamma = in.unit_weight;
   const SandWedge w = SandWedgeCoefficients(in.friction_angle);
   curve.pu = std::min((w.c1 * x + w.c2 * b) * gamma * x, w.c3 * b * gamma * x);
-  curve.a = in.cyclic ? 0.9 : std::max(3.0 - 0.8 * x / b, 0.9);
+  const double a_static = std::max(3.0 - 0.8 * x / b, 0.9);
+  curve.a = in.cyclic ? 0.9 : a_static;
+  curve.static_pu = a_static * curve.pu;
 
   const double degrees = FrictionAngleDegrees(in.friction_angle);
   double k = in.subgrade_modulus;
@@ -41,7 +43,7 @@ double ApiSandReaction(const ApiSandCurve& curve, double u) {
   return plateau * std::tanh(curve.kx * u / plateau);
 }
 
-double ApiSandCumulativeResistance(const ApiSandCurve& curve) { return curve.a * curve.pu; }
+double ApiSandCumulativeResistance(const ApiSandCurve& curve) { return curve.static_pu; }
 
 PrintedCurveData ApiSandPrintedCurve(const ApiSandCurve& curve) {
   PrintedCurveData data;

@@ -10,6 +10,9 @@ namespace quarl {
 struct ApiSandCurve {
   double pu = 0.0;     // min((C1 x + C2 b) gamma' x, C3 b gamma' x)
   double a = 0.0;      // max(3 - 0.8 x/b, 0.9) static, 0.9 cyclic
+  // max(3 - 0.8 x/b, 0.9) pu whatever the loading: the node's share of the cumulative
+  // resistance of the layers below.
+  double static_pu = 0.0;
   double kx = 0.0;     // initial slope k x
   double es0 = 0.0;    // = k x
   double depth = 0.0;  // equivalent depth x

@@ -101,6 +101,7 @@ std::string_view FormatSmallDeflectionWarning(double es0, std::span<char> out) {
 }
 
 void WarningSink::Write(std::string_view lines, bool runtime_too) const {
+  if (written != nullptr) ++*written;
   if (results != nullptr) results->PutBlock(lines);
   if (runtime_too && runtime != nullptr) runtime->PutBlock(lines);
 }

@@ -45,6 +45,10 @@ struct WarningSink {
   ReportChannel* results = nullptr;
   ReportChannel* runtime = nullptr;
   WarningTally* tally = nullptr;  // when set, every coded warning is also counted here
+  // When not null, counts the blocks written through this sink (whether or not a
+  // channel is open): a preparation that reported something is repeated, so that every
+  // evaluation reports it again.
+  int* written = nullptr;
 
   // Writes `lines` (complete lines, each ending in '\n') as one block to the results
   // channel and, when `runtime_too`, to the runtime channel.

@@ -9,7 +9,10 @@ constexpr double kMetresPerInch = 0.0254;
 constexpr double kMillimetresPerInch = 25.4;
 constexpr double kPoundsPerInchPerKilonewtonPerMetre = 5.7143;
 constexpr double kUltimateMillimetres = 150.0;
-constexpr double kModulusFraction = 0.08;  // Es0 is the secant at 12 mm
+// Es0, the modulus of deflections below 1e-14, is the secant of the curve at 12 mm
+// (0.08 of the 150 mm where the curve stops rising): the curve's tangent at the origin
+// is infinite (exponent below 1), so a secant stands for it.
+constexpr double kModulusFraction = 0.08;
 }  // namespace
 
 LiquefiedSandCurve PrepareLiquefiedSand(const CriterionInput& in, ErrorCode& status) {
@@ -25,6 +28,8 @@ LiquefiedSandCurve PrepareLiquefiedSand(const CriterionInput& in, ErrorCode& sta
   const double a = 3.0e-7 * std::pow(z + 1.0, 6.05);
   curve.b_coefficient = 2.80 * std::pow(z + 1.0, 0.11);
   curve.exponent = 2.85 * std::pow(z + 1.0, -0.41);
+  // The diameter factor Pd holds from 0.3 m up; below 0.3 m it would fall under 1 and
+  // turn negative below 0.23 m, so narrower piles keep Pd = 1.
   const double pd = b >= 0.3 ? 3.81 * std::log(b) + 5.6 : 1.0;
   curve.scale = pd * a;
   curve.y_ultimate = kUltimateMillimetres / curve.to_mm;

@@ -95,6 +95,7 @@ SandCurve PrepareSand(const CriterionInput& in, ErrorCode& status) {
   curve.a = RatioTableLookup(ratio, kSandRatios, in.cyclic ? kSandACyclic : kSandAStatic);
   curve.b_coefficient =
       RatioTableLookup(ratio, kSandRatios, in.cyclic ? kSandBCyclic : kSandBStatic);
+  curve.static_pu = RatioTableLookup(ratio, kSandRatios, kSandAStatic) * curve.ps;
 
   const double degrees = FrictionAngleDegrees(in.friction_angle);
   double k = in.subgrade_modulus;
@@ -113,7 +114,7 @@ SandCurve PrepareSand(const CriterionInput& in, ErrorCode& status) {
 
 double SandReaction(const SandCurve& curve, double u) { return SandShapeReaction(curve.shape, u); }
 
-double SandCumulativeResistance(const SandCurve& curve) { return curve.shape.pu; }
+double SandCumulativeResistance(const SandCurve& curve) { return curve.static_pu; }
 
 PrintedCurveData SandPrintedCurve(const SandCurve& curve) {
   PrintedCurveData data;

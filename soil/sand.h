@@ -63,6 +63,10 @@ struct SandCurve {
   double a = 0.0;
   double b_coefficient = 0.0;
   double ps = 0.0;   // min(pst, psd)
+  // The static ultimate resistance A_static ps, whatever the loading: what the node adds
+  // to the cumulative resistance of the layers below (the equivalent depth of a lower
+  // layer is found from the static resistance of the layers above it).
+  double static_pu = 0.0;
   double depth = 0.0;
   // Header values of the printed curve.
   double depth_below_ground = 0.0;

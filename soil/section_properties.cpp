@@ -52,6 +52,15 @@ double DiameterAt(const PileSectionTable& table, double head_x, double x) {
   return table.entries[static_cast<std::size_t>(table.section_count() - 1)].top.diameter;
 }
 
+double ExternalWidthAt(const PileSectionTable& table, double head_x, double x) {
+  const double w = SectionPropertyAt(table, head_x, x, &SectionQuantities::external_width);
+  return w > 0.0 ? w : DiameterAt(table, head_x, x);
+}
+double ExternalDepthAt(const PileSectionTable& table, double head_x, double x) {
+  const double d = SectionPropertyAt(table, head_x, x, &SectionQuantities::external_depth);
+  return d > 0.0 ? d : DiameterAt(table, head_x, x);
+}
+
 double AreaAt(const PileSectionTable& table, double head_x, double x) {
   return SectionPropertyAt(table, head_x, x, &SectionQuantities::area);
 }

@@ -23,6 +23,10 @@ double SectionPropertyAt(const PileSectionTable& table, double head_x, double x,
 // Pile width; a result below 1.0e-5 is replaced by the top value of the last section.
 double DiameterAt(const PileSectionTable& table, double head_x, double x);
 double AreaAt(const PileSectionTable& table, double head_x, double x);
+// External width and depth of the section (non-round shapes); the equivalent diameter
+// where the section gives none (0 or less).
+double ExternalWidthAt(const PileSectionTable& table, double head_x, double x);
+double ExternalDepthAt(const PileSectionTable& table, double head_x, double x);
 double InertiaZAt(const PileSectionTable& table, double head_x, double x);
 double InertiaYAt(const PileSectionTable& table, double head_x, double x);
 double BendingStiffnessZAt(const PileSectionTable& table, double head_x, double x);

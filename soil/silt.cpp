@@ -28,6 +28,7 @@ SiltCurve PrepareSilt(const CriterionInput& in, ErrorCode& status) {
 
   const double np = c > 0.0 ? 3.0 + gamma * in.depth_below_ground / c + 0.5 * x / b : 0.0;
   curve.puc = std::min(np, 9.0) * c * b;
+  curve.static_pu = RatioTableLookup(ratio, kSandRatios, kSandAStatic) * ps + curve.puc;
 
   const double degrees = FrictionAngleDegrees(in.friction_angle);
   const double k = in.subgrade_modulus > 0.0
@@ -50,7 +51,7 @@ SiltCurve PrepareSilt(const CriterionInput& in, ErrorCode& status) {
 
 double SiltReaction(const SiltCurve& curve, double u) { return SandShapeReaction(curve.shape, u); }
 
-double SiltCumulativeResistance(const SiltCurve& curve) { return curve.shape.pu; }
+double SiltCumulativeResistance(const SiltCurve& curve) { return curve.static_pu; }
 
 PrintedCurveData SiltPrintedCurve(const SiltCurve& curve) {
   PrintedCurveData data;

@@ -18,6 +18,9 @@ struct SiltCurve {
   double b_coefficient = 0.0;
   double puf = 0.0;       // frictional ultimate part A ps
   double puc = 0.0;       // cohesive part min(3 + gamma' L / c + 0.5 x / b, 9) c b
+  // A_static ps + puc whatever the loading: the node's share of the cumulative
+  // resistance of the layers below.
+  double static_pu = 0.0;
   double depth = 0.0;
   // Header values of the printed curve.
   double depth_below_ground = 0.0;

@@ -184,41 +184,42 @@ NodeResponse Respond(const PreparedCurve& curve, double y, double s, DepthFactor
   return r;
 }
 
+void SetNode(PreparedSoilReactions& out, int node, const PreparedCurve& curve,
+             const PileContext& ctx, double x) {
+  PreparedSoilNode& n = out.nodes[static_cast<std::size_t>(node - 1)];
+  n.has_curve = true;
+  n.curve = curve;
+  n.factors = ctx.factors != nullptr ? DepthFactorsAt(*ctx.factors, x) : DepthFactors{};
+}
+
 // A pile on an input p-y curve set: every node on the set, no soil profile.
-void ComputeUserCurveReactions(const PileContext& ctx, const PileNodeView& nodes,
-                               const SoilReactionArrays& arrays, bool has_movement,
-                               PileSoilState& state) {
+void PrepareUserCurvePile(const PileContext& ctx, const PileNodeView& nodes,
+                          PreparedSoilReactions& out) {
   const auto& sets = ctx.store.user_curves.py_sets;
   const int set_number = ctx.group.py_curve_set;
   if (set_number < 1 || set_number > static_cast<int>(sets.size())) {
     WriteUserCurvesShort(ctx.sink, ctx.group_number);
-    state.user_curves_status = kUserCurvesShortStatus;
+    out.curves_short = true;
     return;
   }
   const UserPyCurveSet& set = sets[static_cast<std::size_t>(set_number - 1)];
   for (int i = 1; i <= nodes.tip_node(); ++i) {
-    const auto k = static_cast<std::size_t>(i - 1);
     const double x = nodes.x(i);
     const UserCurvesAtNode at = LocateUserPyCurves(set, x);
     if (at.status == kUserCurvesShortStatus) {
       WriteUserCurvesShort(ctx.sink, ctx.group_number);
-      state.user_curves_status = kUserCurvesShortStatus;
+      out.curves_short = true;
       return;
     }
-    const double s = has_movement ? Magnitude(arrays.movement_y[k], arrays.movement_z[k]) : 0.0;
-    const DepthFactors f = ctx.factors != nullptr ? DepthFactorsAt(*ctx.factors, x) : DepthFactors{};
-    const NodeResponse r =
-        Respond(PreparedCurve(at), arrays.deflection[k], s, f, ctx.factors != nullptr, ctx.settings);
-    arrays.modulus[k] = r.modulus;
-    arrays.reaction[k] = r.reaction;
-    arrays.movement_load[k] = r.movement_load;
+    SetNode(out, i, PreparedCurve(at), ctx, x);
   }
+  out.completed = true;
 }
 
 // Pass 1 of an embedded cap: the pile-head node, with the cap's width, when the head
 // lies below the ground by no more than the cap thickness.
-void EvaluateCapNode(const PileContext& ctx, const PileNodeView& nodes,
-                     const SoilReactionArrays& arrays, PileSoilState& state, ErrorCode& status) {
+void PrepareCapNode(const PileContext& ctx, const PileNodeView& nodes, PreparedSoilReactions& out,
+                    ErrorCode& status) {
   const double x = nodes.x(1);
   const double depth = x - ctx.ground_x;
   if (depth < kAtGround || depth > ctx.settings.cap_thickness) return;
@@ -236,73 +237,36 @@ void EvaluateCapNode(const PileContext& ctx, const PileNodeView& nodes,
     return;
   }
   if (UserCurvesShort(curve)) return;
-  const NodeResponse r = Respond(curve, arrays.deflection[0], 0.0, {}, false, ctx.settings);
-  state.cap_reaction = r.reaction;
-  state.cap_reaction_set = true;
+  out.cap_curve = curve;
+  out.cap_node = true;
 }
 
-}  // namespace
-
-DepthFactors DepthFactorsAt(const ReductionFactorSet& set, double x) {
-  const auto& points = set.points;
-  if (points.empty() || x < points.front().depth || x > points.back().depth) return {};
-  for (std::size_t k = 0; k < points.size(); ++k) {
-    const DepthFactorPoint& p = points[k];
-    if (x == p.depth) return {p.p_factor, p.y_factor};
-    if (k > 0 && x < p.depth) {
-      const DepthFactorPoint& q = points[k - 1];
-      const double t = (x - q.depth) / (p.depth - q.depth);
-      return {q.p_factor + t * (p.p_factor - q.p_factor), q.y_factor + t * (p.y_factor - q.y_factor)};
-    }
-  }
-  return {};
-}
-
-void ComputeSoilReactions(const ModelStore& store, int group, const PileNodeView& nodes,
-                          const SoilReactionSettings& settings, const SoilReactionArrays& arrays,
-                          PileSoilState& state, const WarningSink& sink, ErrorCode& status) {
-  if (status != error::kNone) return;
+// The layers of a pile on generated curves: steps 1 to 6 of every node.
+void PrepareLayeredPile(const PileContext& ctx, const PileNodeView& nodes,
+                        const PileSoilState& state, PreparedSoilReactions& out,
+                        ErrorCode& status) {
+  const ModelStore& store = ctx.store;
+  const SoilReactionSettings& settings = ctx.settings;
+  const WarningSink& sink = ctx.sink;
   const int tip = nodes.tip_node();
-  const auto count = static_cast<std::size_t>(tip);
-  assert(arrays.deflection.size() >= count && arrays.modulus.size() >= count &&
-         arrays.reaction.size() >= count && arrays.movement_load.size() >= count);
-  const PileGroup& g = store.piles.group(group);
-  const double head_x = nodes.x(1);
-  const PileContext ctx{store,    g,          group,  SectionTableOfGroup(store, group),
-                        settings, sink,       head_x, head_x + g.ground,
-                        LayerCurveSet(store, g), FactorSetOf(store, g)};
-  state.ground_x = ctx.ground_x;
-  state.user_curves_status = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    arrays.modulus[k] = 0.0;
-    arrays.reaction[k] = 0.0;
-    arrays.movement_load[k] = 0.0;
-  }
   const bool printing = settings.analysis_mode == kPrintingMode;
-  const bool has_movement = !printing && arrays.movement_y.size() >= count &&
-                            arrays.movement_z.size() >= count;
-
-  if (nodes.on_user_curves) {
-    ComputeUserCurveReactions(ctx, nodes, arrays, has_movement, state);
-    state.ground_depth = ctx.ground_x - head_x;
-    return;
-  }
-
   const SoilProfile& profile = store.soil_profile;
   const int layers = std::min(profile.layer_count(), static_cast<int>(nodes.layer_first_node.size()));
-  if (!printing) state.cap_reaction_set = false;
   if (!printing && store.control.cap_passive_option >= 1 && settings.cap_width > 0.0) {
-    EvaluateCapNode(ctx, nodes, arrays, state, status);
+    PrepareCapNode(ctx, nodes, out, status);
     if (status != error::kNone) return;
   }
 
-  state.cumulative_resistance[0] = 0.0;
+  if (!printing) {
+    out.cumulative_resistance[0] = 0.0;
+    out.cumulative_resistance_set[0] = true;
+  }
   bool soil_above = false;  // a layer above has carried nodes below the ground
   for (int j = 1; j <= layers; ++j) {
     const auto jj = static_cast<std::size_t>(j - 1);
     const int first = nodes.layer_first_node[jj];
     const int last = std::min(nodes.layer_last_node[jj], tip);
-    const double f_top = state.cumulative_resistance[jj];
+    const double f_top = out.cumulative_resistance[jj];
     double f = f_top;
     const int code = profile.layer_criterion[jj];
     const double top_x = profile.layer_top[jj];
@@ -315,10 +279,12 @@ void ComputeSoilReactions(const ModelStore& store, int group, const PileNodeView
     double previous_c = 0.0;
     double strength_area = 0.0;
     double equivalent_top = 0.0;
+    // A lower layer measures its depths from the ground like the first layer when no
+    // layer above it carried a node below the ground (the layers above lie above this
+    // pile's ground surface): there is no resistance above it to make equivalent.
     bool true_depths = j == 1 || !soil_above;
 
     for (int i = std::max(first, 1); first >= 1 && i <= last; ++i) {
-      const auto k = static_cast<std::size_t>(i - 1);
       const double x = nodes.x(i);
       const double depth = x - ctx.ground_x;
       if (depth < kAtGround) continue;
@@ -349,16 +315,23 @@ void ComputeSoilReactions(const ModelStore& store, int group, const PileNodeView
           equivalent_top = state.layer_equivalent_depth[jj];
         } else {
           const int code_above = profile.layer_criterion[jj - 1];
+          // Weak rock also takes its equivalent depth here, in place of the depth below
+          // ground that its curve is written in: the equivalent depth is what the
+          // layered-soil rule computes for it (its closed form in EquivalentDepth), so
+          // a weak rock under softer soil starts from the resistance of the soil above
+          // it, as every other criterion does.
           if (code_above == code || OnDeepBranch(in, depth)) {
             equivalent_top = true_top;
           } else {
             equivalent_top = EquivalentDepth(in, f_top, true_top, status);
             if (status != error::kNone) return;
           }
-          state.layer_equivalent_depth[jj] = equivalent_top;
+          out.layer_equivalent_depth[jj] = equivalent_top;
+          out.equivalent_depth_set[jj] = true;
         }
       } else if (at_first && !printing) {
-        state.layer_equivalent_depth[jj] = top_x - ctx.ground_x;
+        out.layer_equivalent_depth[jj] = top_x - ctx.ground_x;
+        out.equivalent_depth_set[jj] = true;
       }
       in.equivalent_depth = true_depths ? depth : std::max(equivalent_top + (x - top_x), 0.0);
 
@@ -368,35 +341,196 @@ void ComputeSoilReactions(const ModelStore& store, int group, const PileNodeView
         return;
       }
       if (UserCurvesShort(curve)) {
-        WriteUserCurvesShort(sink, group);
-        state.user_curves_status = kUserCurvesShortStatus;
+        WriteUserCurvesShort(sink, ctx.group_number);
+        out.curves_short = true;
         return;
       }
 
       if (!printing) {
         const double pu = CumulativeResistance(curve);
-        if (j == 1 && at_first && g.ground <= 0.0) f += 0.5 * pu * std::fabs(g.ground);
+        if (j == 1 && at_first && ctx.group.ground <= 0.0) f += 0.5 * pu * std::fabs(ctx.group.ground);
         if (i < tip) f += pu * (nodes.x(i + 1) - x);
       }
       at_first = false;
-
-      const double s = has_movement ? Magnitude(arrays.movement_y[k], arrays.movement_z[k]) : 0.0;
-      const DepthFactors factors =
-          ctx.factors != nullptr ? DepthFactorsAt(*ctx.factors, x) : DepthFactors{};
-      const NodeResponse r =
-          Respond(curve, arrays.deflection[k], s, factors, ctx.factors != nullptr, settings);
-      arrays.modulus[k] = r.modulus;
-      arrays.reaction[k] = r.reaction;
-      arrays.movement_load[k] = r.movement_load;
+      SetNode(out, i, curve, ctx, x);
     }
     if (!at_first) soil_above = true;
-    if (!printing) state.cumulative_resistance[jj + 1] = f;
+    if (!printing) {
+      out.cumulative_resistance[jj + 1] = f;
+      out.cumulative_resistance_set[jj + 1] = true;
+    }
+  }
+  out.completed = true;
+}
+
+}  // namespace
+
+DepthFactors DepthFactorsAt(const ReductionFactorSet& set, double x) {
+  const auto& points = set.points;
+  if (points.empty() || x < points.front().depth || x > points.back().depth) return {};
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const DepthFactorPoint& p = points[k];
+    if (x == p.depth) return {p.p_factor, p.y_factor};
+    if (k > 0 && x < p.depth) {
+      const DepthFactorPoint& q = points[k - 1];
+      const double t = (x - q.depth) / (p.depth - q.depth);
+      return {q.p_factor + t * (p.p_factor - q.p_factor), q.y_factor + t * (p.y_factor - q.y_factor)};
+    }
+  }
+  return {};
+}
+
+SoilPreparationKey SoilPreparationKeyOf(const ModelStore& store, int group,
+                                        const PileNodeView& nodes,
+                                        const SoilReactionSettings& settings) {
+  const PileGroup& g = store.piles.group(group);
+  SoilPreparationKey key;
+  key.store = &store;
+  key.units_system = store.control.units_system;
+  key.cap_passive_option = store.control.cap_passive_option;
+  key.sections = &SectionTableOfGroup(store, group);
+  key.layer_curves = LayerCurveSet(store, g);
+  const auto& sets = store.user_curves.py_sets;
+  if (g.py_curve_set >= 1 && g.py_curve_set <= static_cast<int>(sets.size())) {
+    key.pile_curves = &sets[static_cast<std::size_t>(g.py_curve_set - 1)];
+  }
+  key.factors = FactorSetOf(store, g);
+  key.ground = g.ground;
+  const double head_x = nodes.x(1);
+  key.ground_x = head_x + g.ground;
+  key.increments = nodes.increments;
+  key.on_user_curves = nodes.on_user_curves;
+  key.layer_count = static_cast<int>(std::min(nodes.layer_first_node.size(), key.layer_first_node.size()));
+  const auto count = static_cast<std::size_t>(nodes.tip_node());
+  assert(count <= key.node_x.size());
+  std::copy_n(nodes.node_x.begin(), std::min(count, key.node_x.size()), key.node_x.begin());
+  for (std::size_t j = 0; j < static_cast<std::size_t>(key.layer_count); ++j) {
+    key.layer_first_node[j] = nodes.layer_first_node[j];
+    key.layer_last_node[j] = j < nodes.layer_last_node.size() ? nodes.layer_last_node[j] : 0;
+  }
+  key.analysis_mode = settings.analysis_mode;
+  key.cyclic = settings.cyclic;
+  key.cycles = settings.cycles;
+  key.cap_width = settings.cap_width;
+  key.cap_thickness = settings.cap_thickness;
+  key.cap_mode = settings.cap_mode;
+  key.ground_slope = settings.ground_slope;
+  return key;
+}
+
+void PrepareSoilReactions(const ModelStore& store, int group, const PileNodeView& nodes,
+                          const SoilReactionSettings& settings, const PileSoilState& state,
+                          PreparedSoilReactions& prepared, const WarningSink& sink,
+                          ErrorCode& status) {
+  if (status != error::kNone) return;
+  assert(nodes.tip_node() <= kMaxReactionNodes);
+  SoilPreparationKey key = SoilPreparationKeyOf(store, group, nodes, settings);
+  if (prepared.reusable && prepared.key == key) return;
+
+  PreparedSoilReactions& out = prepared;
+  out.key = key;
+  out.reusable = false;
+  ++out.preparations;
+  out.node_count = nodes.tip_node();
+  for (int k = 0; k < out.node_count; ++k) out.nodes[static_cast<std::size_t>(k)].has_curve = false;
+  out.completed = false;
+  out.curves_short = false;
+  out.cap_node = false;
+  out.equivalent_depth_set.fill(false);
+  out.cumulative_resistance_set.fill(false);
+
+  int written = 0;
+  WarningSink counted = sink;
+  counted.written = &written;
+  const PileGroup& g = store.piles.group(group);
+  const double head_x = nodes.x(1);
+  const PileContext ctx{store,    g,       group,  *key.sections,
+                        settings, counted, head_x, key.ground_x,
+                        key.layer_curves, key.factors};
+  out.ground_x = ctx.ground_x;
+  out.has_factors = ctx.factors != nullptr;
+  if (nodes.on_user_curves) {
+    PrepareUserCurvePile(ctx, nodes, out);
+  } else {
+    PrepareLayeredPile(ctx, nodes, state, out, status);
+  }
+  out.reusable = status == error::kNone && out.completed && written == 0 &&
+                 settings.analysis_mode != kPrintingMode;
+}
+
+void EvaluateSoilReactions(const PreparedSoilReactions& prepared,
+                           const SoilReactionSettings& settings, const SoilReactionArrays& arrays,
+                           PileSoilState& state) {
+  const int count = prepared.node_count;
+  const auto n = static_cast<std::size_t>(count);
+  assert(arrays.deflection.size() >= n && arrays.modulus.size() >= n &&
+         arrays.reaction.size() >= n && arrays.movement_load.size() >= n);
+  const bool printing = settings.analysis_mode == kPrintingMode;
+  const bool has_movement = !printing && arrays.movement_y.size() >= n && arrays.movement_z.size() >= n;
+  state.ground_x = prepared.ground_x;
+  state.user_curves_status = prepared.curves_short ? kUserCurvesShortStatus : 0;
+
+  if (!printing && !prepared.key.on_user_curves) {
+    state.cap_reaction_set = false;
+    if (prepared.cap_node) {
+      const NodeResponse r = Respond(prepared.cap_curve, arrays.deflection[0], 0.0, {}, false, settings);
+      state.cap_reaction = r.reaction;
+      state.cap_reaction_set = true;
+    }
+    for (std::size_t j = 0; j < state.layer_equivalent_depth.size(); ++j) {
+      if (prepared.equivalent_depth_set[j]) state.layer_equivalent_depth[j] = prepared.layer_equivalent_depth[j];
+    }
+    for (std::size_t j = 0; j < state.cumulative_resistance.size(); ++j) {
+      if (prepared.cumulative_resistance_set[j]) state.cumulative_resistance[j] = prepared.cumulative_resistance[j];
+    }
   }
 
-  for (int i = 1; i <= tip; ++i) {
-    if (nodes.x(i) < ctx.ground_x) arrays.modulus[static_cast<std::size_t>(i - 1)] = 0.0;
+  for (std::size_t k = 0; k < n; ++k) {
+    const PreparedSoilNode& node = prepared.nodes[k];
+    if (!node.has_curve) {
+      arrays.modulus[k] = 0.0;
+      arrays.reaction[k] = 0.0;
+      arrays.movement_load[k] = 0.0;
+      continue;
+    }
+    const double s = has_movement ? Magnitude(arrays.movement_y[k], arrays.movement_z[k]) : 0.0;
+    const NodeResponse r =
+        Respond(node.curve, arrays.deflection[k], s, node.factors, prepared.has_factors, settings);
+    arrays.modulus[k] = r.modulus;
+    arrays.reaction[k] = r.reaction;
+    arrays.movement_load[k] = r.movement_load;
   }
-  state.ground_depth = ctx.ground_x - head_x;
+
+  // A pile on input curves always records its ground; a layered pile only when every
+  // layer was prepared, after the nodes above the ground lost their modulus.
+  if (prepared.key.on_user_curves) {
+    state.ground_depth = prepared.ground_x - prepared.key.node_x[0];
+    return;
+  }
+  if (!prepared.completed) return;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (prepared.key.node_x[k] < prepared.ground_x) arrays.modulus[k] = 0.0;
+  }
+  state.ground_depth = prepared.ground_x - prepared.key.node_x[0];
+}
+
+void ComputeSoilReactions(const ModelStore& store, int group, const PileNodeView& nodes,
+                          const SoilReactionSettings& settings, const SoilReactionArrays& arrays,
+                          PreparedSoilReactions& prepared, PileSoilState& state,
+                          const WarningSink& sink, ErrorCode& status) {
+  if (status != error::kNone) return;
+  PrepareSoilReactions(store, group, nodes, settings, state, prepared, sink, status);
+  // After a failed preparation the nodes prepared before the failure are evaluated all
+  // the same: the outputs are those of the walk up to the failure.
+  EvaluateSoilReactions(prepared, settings, arrays, state);
+}
+
+void ComputeSoilReactions(const ModelStore& store, int group, const PileNodeView& nodes,
+                          const SoilReactionSettings& settings, const SoilReactionArrays& arrays,
+                          PileSoilState& state, const WarningSink& sink, ErrorCode& status) {
+  if (status != error::kNone) return;
+  PreparedSoilReactions prepared;
+  ComputeSoilReactions(store, group, nodes, settings, arrays, prepared, state, sink, status);
 }
 
 PrintedNodeCurve PreparePrintedCurve(const ModelStore& store, int group, double x,

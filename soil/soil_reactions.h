@@ -1,14 +1,18 @@
 #pragma once
 // Soil reactions along a pile: the p-y framework around the criteria.
 //
-// ComputeSoilReactions walks the soil layers of one pile, gathers at every node of a
-// layer the soil values of the layer's criterion (soil profile, pile width, depth
-// averages, equivalent depth in layered soil), prepares the criterion's curve
-// (soil/py_criterion.h) and evaluates it at the node's relative deflection. Around the
-// criterion it applies the reduction factors along depth, the p- and y-multipliers of
-// the pile group, the free-field soil movement and the small-deflection rule, and
-// returns per node the secant modulus Es, the signed reaction p and the soil-movement
-// load term Es s.
+// The work is split in two. PrepareSoilReactions walks the soil layers of one pile,
+// gathers at every node of a layer the soil values of the layer's criterion (soil
+// profile, pile width, depth averages, equivalent depth in layered soil) and prepares
+// the criterion's curve (soil/py_criterion.h): ultimate resistances, wedge
+// coefficients, break points. None of that depends on the deflection, so it is kept
+// in a PreparedSoilReactions record and made again only when one of its inputs
+// changes (SoilPreparationKey). EvaluateSoilReactions reads the prepared curves at
+// the nodes' relative deflections: around the criterion it applies the reduction
+// factors along depth, the p- and y-multipliers of the pile group, the free-field soil
+// movement and the small-deflection rule, and returns per node the secant modulus Es,
+// the signed reaction p and the soil-movement load term Es s. ComputeSoilReactions
+// does both.
 //
 // Node arrays: node i (1-based, node 1 the pile head) is element i - 1 of every span;
 // spans hold at least N + 1 elements (a solver with fictitious nodes passes the
@@ -16,9 +20,9 @@
 // along the plane's lateral axis; p force per length; Es force per length per length.
 //
 // Concurrency: a call reads the model store and writes only its arguments: the node
-// arrays and the pile's PileSoilState (equivalent depths and cumulative resistances of
-// its layers). Calls for different piles may run at the same time. Nothing is
-// allocated.
+// arrays, the prepared record and the pile's PileSoilState (equivalent depths and
+// cumulative resistances of its layers). Calls with different records may run at the
+// same time. Nothing is allocated.
 
 #include <array>
 #include <cstddef>
@@ -26,6 +30,7 @@
 
 #include "core/error_code.h"
 #include "core/model_store.h"
+#include "core/pile_results.h"
 #include "soil/extent_warning.h"
 #include "soil/py_criterion.h"
 
@@ -91,12 +96,124 @@ struct SoilReactionArrays {
   std::span<double> movement_load;     // out: Es_i s_i
 };
 
+// Reduction factors along depth at X in a set of (depth, p-factor, y-factor) points in
+// increasing depth: linear between points, a point's own factors at it, 1 outside.
+struct DepthFactors {
+  double p = 1.0;
+  double y = 1.0;
+};
+DepthFactors DepthFactorsAt(const ReductionFactorSet& set, double x);
+
+inline constexpr int kMaxReactionNodes = kMaxPileIncrements + 1;
+
+// Everything a preparation reads besides the model's input tables, which stay as they
+// are for the whole analysis of a run (a new input starts with fresh records): the
+// pile's discretisation, where its ground lies, which section table, curve sets and
+// factor set it uses, and the settings of the case that shape the curves (loading kind
+// and cycles, which also set the cumulative resistance of lower layers, the embedded
+// cap, the pile-cap mode, the ground slope). The p- and y-multipliers are applied at
+// evaluation and are not part of it; nor is the pile group's number, so piles that
+// stand alike in the same soil share one preparation.
+struct SoilPreparationKey {
+  const ModelStore* store = nullptr;
+  int units_system = 0;
+  int cap_passive_option = 0;
+  const PileSectionTable* sections = nullptr;
+  const UserPyCurveSet* layer_curves = nullptr;  // the set code 5 layers interpolate in
+  const UserPyCurveSet* pile_curves = nullptr;   // the group's own set (piles on input curves)
+  const ReductionFactorSet* factors = nullptr;   // null: no reduction factors along depth
+  double ground = 0.0;                           // the group's ground depth below its head
+  double ground_x = 0.0;
+  int increments = 0;
+  bool on_user_curves = false;
+  int layer_count = 0;
+  std::array<double, kMaxReactionNodes> node_x{};
+  std::array<int, kMaxProfileLayers> layer_first_node{};
+  std::array<int, kMaxProfileLayers> layer_last_node{};
+  int analysis_mode = kAnalysisMode;
+  bool cyclic = false;
+  double cycles = 1.0;
+  double cap_width = 0.0;
+  double cap_thickness = 0.0;
+  bool cap_mode = false;
+  double ground_slope = 0.0;
+
+  bool operator==(const SoilPreparationKey&) const = default;
+};
+
+// The key of pile group `group` (1-based) with its discretisation and the settings.
+SoilPreparationKey SoilPreparationKeyOf(const ModelStore& store, int group,
+                                        const PileNodeView& nodes,
+                                        const SoilReactionSettings& settings);
+
+// The prepared curve of one node: the curve of the last layer that reached the node,
+// with the node's reduction factors along depth.
+struct PreparedSoilNode {
+  bool has_curve = false;  // false: the node carries no soil (Es = 0, p = 0)
+  PreparedCurve curve;
+  DepthFactors factors;
+};
+
+// The deflection-free part of the soil reactions of one pile. One per thread, made
+// once (large: keep it in the thread's working records) and refilled by
+// PrepareSoilReactions when its key changes.
+struct PreparedSoilReactions {
+  SoilPreparationKey key;
+  // The record holds a complete preparation that reported nothing: it is used again
+  // while the key stays the same. A preparation that failed, stopped on user curves
+  // that end above a node, wrote a warning or ran in printing mode (which reads the
+  // equivalent depths of the state) is made again by every call, so that every call
+  // reports what it reported before.
+  bool reusable = false;
+  long preparations = 0;  // preparations made into this record (tests, benchmarks)
+
+  std::array<PreparedSoilNode, kMaxReactionNodes> nodes{};
+  int node_count = 0;
+  bool has_factors = false;
+  bool completed = false;     // every layer was prepared (no error, curves long enough)
+  bool curves_short = false;  // user curves end above a node
+  bool cap_node = false;      // the embedded cap's curve at the pile head is prepared
+  PreparedCurve cap_curve;
+
+  // Per-pile state the preparation determines, copied into PileSoilState by the
+  // evaluation (analysis mode only; the entries a preparation reached).
+  double ground_x = 0.0;
+  std::array<double, kMaxProfileLayers> layer_equivalent_depth{};
+  std::array<bool, kMaxProfileLayers> equivalent_depth_set{};
+  std::array<double, kMaxProfileLayers + 1> cumulative_resistance{};
+  std::array<bool, kMaxProfileLayers + 1> cumulative_resistance_set{};
+};
+
+// Makes the prepared curves of pile group `group` for `nodes` and `settings`, unless
+// `prepared` already holds a reusable preparation with the same key. Warnings of the
+// evaluators and the criteria go to the sink; errors set the status (the record then
+// holds the nodes prepared before the error). `state` is read in printing mode only
+// (the equivalent depths of the analysis).
+void PrepareSoilReactions(const ModelStore& store, int group, const PileNodeView& nodes,
+                          const SoilReactionSettings& settings, const PileSoilState& state,
+                          PreparedSoilReactions& prepared, const WarningSink& sink,
+                          ErrorCode& status);
+
+// The reactions of the prepared curves at the deflections in `arrays` (nodes without a
+// curve: Es = p = 0), the embedded cap's reaction at the pile head, and the per-pile
+// state. Writes nothing but its outputs; allocates nothing.
+void EvaluateSoilReactions(const PreparedSoilReactions& prepared,
+                           const SoilReactionSettings& settings, const SoilReactionArrays& arrays,
+                           PileSoilState& state);
+
 // Soil reactions at the nodes of pile group `group` (1-based) for the deflections in
-// `arrays`. Returns at once when the status is non-zero; after an error of an
-// evaluator or a criterion the outputs are incomplete. A pile on an input p-y curve
-// set (nodes.on_user_curves) is evaluated on that set. User curves that end above a
-// node write their message to the sink, set state.user_curves_status and end the
-// call (the run's status is not touched).
+// `arrays`: PrepareSoilReactions into `prepared`, then EvaluateSoilReactions. Returns
+// at once when the status is non-zero; after an error of an evaluator or a criterion
+// the outputs are incomplete. A pile on an input p-y curve set (nodes.on_user_curves)
+// is evaluated on that set. User curves that end above a node write their message to
+// the sink, set state.user_curves_status and end the call (the run's status is not
+// touched).
+void ComputeSoilReactions(const ModelStore& store, int group, const PileNodeView& nodes,
+                          const SoilReactionSettings& settings, const SoilReactionArrays& arrays,
+                          PreparedSoilReactions& prepared, PileSoilState& state,
+                          const WarningSink& sink, ErrorCode& status);
+
+// The same with a preparation of its own (on the stack; nothing is kept).
 void ComputeSoilReactions(const ModelStore& store, int group, const PileNodeView& nodes,
                           const SoilReactionSettings& settings, const SoilReactionArrays& arrays,
                           PileSoilState& state, const WarningSink& sink, ErrorCode& status);
@@ -126,13 +243,5 @@ struct PrintedPoint {
 };
 PrintedPoint EvaluatePrintedPoint(const PrintedNodeCurve& node, double y,
                                   const SoilReactionSettings& settings, const WarningSink& sink);
-
-// Reduction factors along depth at X in a set of (depth, p-factor, y-factor) points in
-// increasing depth: linear between points, a point's own factors at it, 1 outside.
-struct DepthFactors {
-  double p = 1.0;
-  double y = 1.0;
-};
-DepthFactors DepthFactorsAt(const ReductionFactorSet& set, double x);
 
 }  // namespace quarl

@@ -21,7 +21,10 @@ double UserPyCurveReaction(const UserPyCurve& curve, double u) {
 double UserPyCurveInitialSlope(const UserPyCurve& curve) {
   const auto& pts = curve.points;
   if (pts.empty()) return 0.0;
-  if (pts.size() == 1) return pts[0].y > 0.0 ? pts[0].p / pts[0].y : 0.0;
+  // A first point away from y = 0: the curve starts with the line from the origin to
+  // it, and so does its initial modulus.
+  if (pts[0].y != 0.0) return pts[0].p / pts[0].y;
+  if (pts.size() == 1) return 0.0;
   const double dy = pts[1].y - pts[0].y;
   return dy != 0.0 ? (pts[1].p - pts[0].p) / dy : 0.0;
 }

@@ -31,7 +31,8 @@ struct UserCurvesAtNode {
 // y > 0 the curve runs straight from the origin.
 double UserPyCurveReaction(const UserPyCurve& curve, double u);
 
-// Slope of the curve's first segment (from the origin when it has one point).
+// Slope of the curve's first segment: from the origin to the first point when that
+// point is not at y = 0, else from the first point to the second.
 double UserPyCurveInitialSlope(const UserPyCurve& curve);
 
 // Finds the curves around X coordinate node_x. The set is only read.

@@ -17,7 +17,11 @@ struct ParseCase {
   std::string input = {};
   std::optional<std::string> out_dir = std::nullopt;
   bool keep_scratch = false;
+  int threads = 0;
 };
+
+// Failure messages name the row, not its bytes.
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class CommandLineTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -37,6 +41,7 @@ TEST_P(CommandLineTest, ParsesTheWords) {
     EXPECT_EQ(*parse.command->out_dir, std::filesystem::path(*c.out_dir));
   }
   EXPECT_EQ(parse.command->keep_scratch, c.keep_scratch);
+  EXPECT_EQ(parse.command->threads, c.threads);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,7 +73,17 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"OutWithoutFolder", {"run", "a.dat", "--out"}, false},
         ParseCase{"OutEqualsNothing", {"run", "a.dat", "--out="}, false},
         ParseCase{"OutTwice", {"run", "a.dat", "--out", "x", "--out=y"}, false},
-        ParseCase{"UnknownOption", {"run", "a.dat", "--threads", "2"}, false},
+        ParseCase{"UnknownOption", {"run", "a.dat", "--thread", "2"}, false},
+        ParseCase{"Threads", {"run", "a.dat", "--threads", "3"}, true, CommandAction::kRun, "a.dat", std::nullopt,
+                  false, 3},
+        ParseCase{"ThreadsEquals", {"run", "--threads=12", "a.dat"}, true, CommandAction::kRun, "a.dat",
+                  std::nullopt, false, 12},
+        ParseCase{"ThreadsMissing", {"run", "a.dat", "--threads"}, false},
+        ParseCase{"ThreadsZero", {"run", "a.dat", "--threads", "0"}, false},
+        ParseCase{"ThreadsNegative", {"run", "a.dat", "--threads=-2"}, false},
+        ParseCase{"ThreadsNotANumber", {"run", "a.dat", "--threads", "all"}, false},
+        ParseCase{"ThreadsTooMany", {"run", "a.dat", "--threads", "4097"}, false},
+        ParseCase{"ThreadsTwice", {"run", "a.dat", "--threads", "2", "--threads", "2"}, false},
         ParseCase{"EmptyInput", {"run", ""}, false}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
 
@@ -78,8 +93,17 @@ TEST(CommandLineTextTest, VersionLineNamesTheProgramAndVersion) {
 
 TEST(CommandLineTextTest, UsageStartsWithTheRunCommand) {
   const std::string usage = UsageText();
-  EXPECT_TRUE(usage.starts_with("Usage: quarl run INPUT [--out DIR] [--keep-scratch]\n")) << usage;
+  EXPECT_TRUE(usage.starts_with("Usage: quarl run INPUT [--out DIR] [--threads N] [--keep-scratch]\n")) << usage;
   EXPECT_TRUE(usage.ends_with("\n"));
+}
+
+TEST(CommandLineTextTest, UsagePointsToTheInputFormatAndListsEveryExitCode) {
+  const std::string usage = UsageText();
+  EXPECT_NE(usage.find("docs/input-format.md"), std::string::npos);
+  for (const std::string code : {"  0   ", "  2   ", "  4   ", "  5   ", "  6   ", "  other  "}) {
+    EXPECT_NE(usage.find("\n" + code), std::string::npos) << code;
+  }
+  EXPECT_EQ(usage.find("INPUT's name with"), std::string::npos);  // the old garbled sentence
 }
 
 }  // namespace

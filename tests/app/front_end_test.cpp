@@ -15,6 +15,7 @@
 
 #include "app/progress_watcher.h"
 #include "app/run_file_names.h"
+#include "app/run_folder.h"
 #include "tests/app/app_test_folder.h"
 
 namespace quarl::app {
@@ -120,6 +121,9 @@ struct UsageCase {
   std::string err_prefix;  // start of stderr ("" = stderr stays empty)
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
 class FrontEndUsageTest : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(FrontEndUsageTest, AnswersWithoutCallingTheEngine) {
@@ -147,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoWords", {}, 2, "", false, "quarl: missing command"},
         UsageCase{"UnknownCommand", {"solve", "x.dat"}, 2, "", false, "quarl: unknown command 'solve'"},
         UsageCase{"MissingInputWord", {"run"}, 2, "", false, "quarl: missing input file\nTry 'quarl --help'"},
-        UsageCase{"UnknownOption", {"run", "x.dat", "--threads", "2"}, 2, "", false, "quarl: unknown option '--threads'"},
+        UsageCase{"UnknownOption", {"run", "x.dat", "--thread", "2"}, 2, "", false, "quarl: unknown option '--thread'"},
+        UsageCase{"ThreadsZero", {"run", "x.dat", "--threads", "0"}, 2, "", false,
+                  "quarl: --threads needs a whole number from 1 to 4096, not '0'"},
         UsageCase{"InputNotFound", {"run", "/nonexistent-quarl-folder/case.dat"}, 2, "", false,
                   "quarl: cannot find the input data file '/nonexistent-quarl-folder/case.dat'"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return info.param.name; });
@@ -197,8 +203,11 @@ TEST(FrontEndTest, CompletedRunReportsTheMessageAndTheFiles) {
   EXPECT_EQ(fs::current_path(), cwd_before);
   ASSERT_EQ(g_engine_log.calls, 1);
   EXPECT_EQ(g_engine_log.key, QUARL_ENGINE_KEY);
-  EXPECT_EQ(g_engine_log.working_dir, out);
-  ASSERT_EQ(g_engine_log.names.size(), 28u);
+  // The engine works in the run's private folder inside the report folder.
+  EXPECT_EQ(g_engine_log.working_dir.parent_path(), out);
+  EXPECT_TRUE(g_engine_log.working_dir.filename().string().starts_with(".quarl-run-case-"));
+  ASSERT_EQ(g_engine_log.names.size(), 29u);
+  EXPECT_EQ(NamesLine(29), std::to_string(::sysconf(_SC_NPROCESSORS_ONLN)));  // every core by default
   EXPECT_EQ(NamesLine(5), input.string());
   EXPECT_EQ(NamesLine(7), (out / "case.results").string());
   EXPECT_EQ(NamesLine(27), (folder.path() / "in" / "case.mcl").string());
@@ -210,21 +219,22 @@ TEST(FrontEndTest, NoJsonLeavesTheResultsDataLineBlank) {
   const fs::path input = folder.Write("case.dat", "title\n");
   const RunOutput run = RunWithEngine({"run", input.string(), "--no-json"}, &CompletingEngine);
   EXPECT_EQ(run.exit_code, 0);
-  ASSERT_EQ(g_engine_log.names.size(), 28u);
+  ASSERT_EQ(g_engine_log.names.size(), 29u);
   EXPECT_EQ(NamesLine(28), "");
   EXPECT_EQ(NamesLine(7), (folder.path() / "case.results").string());
 }
 
-TEST(FrontEndTest, ScratchFolderIsRemovedAfterTheRun) {
+TEST(FrontEndTest, RunFolderIsRemovedAfterTheRun) {
   TestFolder folder;
   const fs::path input = folder.Write("case.dat", "title\n");
   const RunOutput run = RunWithEngine({"run", input.string()}, &CompletingEngine);
   ASSERT_EQ(run.exit_code, 0);
   const fs::path trace = NamesLine(22);
-  EXPECT_TRUE(trace.parent_path().filename().string().starts_with(".quarl-scratch-case-")) << trace;
+  EXPECT_TRUE(trace.parent_path().filename().string().starts_with(".quarl-run-case-")) << trace;
+  EXPECT_EQ(fs::path(NamesLine(kProgressLine)).parent_path(), trace.parent_path());
+  EXPECT_EQ(fs::path(NamesLine(kStopLine)).parent_path(), trace.parent_path());
   EXPECT_FALSE(fs::exists(trace.parent_path()));
-  EXPECT_EQ(FolderEntries(folder.path()),
-            (std::vector<std::string>{"Names.dat", "case.dat", "case.progress", "case.runtime", "case.stop"}));
+  EXPECT_EQ(FolderEntries(folder.path()), (std::vector<std::string>{"case.dat", "case.runtime"}));
 }
 
 TEST(FrontEndTest, KeepScratchLeavesTheScratchFiles) {
@@ -233,6 +243,10 @@ TEST(FrontEndTest, KeepScratchLeavesTheScratchFiles) {
   const RunOutput run = RunWithEngine({"run", input.string(), "--keep-scratch"}, &CompletingEngine);
   ASSERT_EQ(run.exit_code, 0);
   EXPECT_EQ(ReadText(NamesLine(22)), "trace\n");
+  // A kept folder has no owner any more, so that no later run takes it for stale.
+  EXPECT_FALSE(fs::exists(fs::path(NamesLine(22)).parent_path() / "owner"));
+  RunWithEngine({"run", input.string()}, &CompletingEngine);
+  EXPECT_TRUE(fs::exists(fs::path(NamesLine(22)).parent_path().parent_path()));
 }
 
 TEST(FrontEndTest, StaleStopRequestIsClearedBeforeTheCall) {
@@ -268,7 +282,101 @@ TEST(FrontEndTest, EngineWithoutRuntimeReportGivesItsStatus) {
   EXPECT_EQ(run.exit_code, 7);
   EXPECT_EQ(run.out, "quarl: the engine ended with status 7\nResults file: " + (folder.path() / "case.results").string() +
                          "\nSummary file: " + (folder.path() / "case.summary").string() +
+                         "\nStatus file: " + (folder.path() / "case.status").string() +
                          "\nRuntime file: " + (folder.path() / "case.runtime").string() + "\n");
+}
+
+// Stand-in engines that complete while the status and runtime files say how each case
+// ended, in the engine's own lines.
+const std::string kCompletedRuntime = "     \n     ANALYSIS COMPLETED\n" + kFinalTiming;
+
+std::int32_t EngineWriting(const std::string& status_text, const std::string& runtime_cases) {
+  WriteFile(NamesLine(kStatusLine), status_text);
+  WriteFile(NamesLine(kRuntimeLine), runtime_cases + kCompletedRuntime);
+  return QUARL_STATUS_COMPLETED;
+}
+
+const std::string kTwoCasesRuntime =
+    "     LOAD CASE :     1\n     CASE NAME : DEAD LOAD\n     ANALYSIS FOR LOAD CASE   1/  2 FINISHED\n"
+    "     LOAD CASE :     2\n     CASE NAME : WIND\n";
+
+std::int32_t PartialLoadEngine(std::int32_t key) {
+  LogCall(key);
+  return EngineWriting(
+      "COMPUTATION RESULTS\nTITLE\nLOAD CASES RESULTS \nLOAD CASE :     1\n      ANALYSIS DUE TO TOTAL LOAD\n"
+      "    1 ANALYSIS COMPLETED\nLOAD CASE :     2\n      ANALYSIS DUE TO TOTAL LOAD\n"
+      "    2 SOLUTION AT    45.00 % OF THE TOTAL LOAD\n",
+      kTwoCasesRuntime);
+}
+
+std::int32_t BearingWarningEngine(std::int32_t key) {
+  LogCall(key);
+  return EngineWriting(
+      "LOAD CASES RESULTS \nLOAD CASE :     1\n    1 ANALYSIS COMPLETED\nLOAD CASE :     2\n    1 ANALYSIS COMPLETED\n"
+      "LOAD COMBINATIONS RESULTS \nLOAD COMB. :     1\n       ANALYSIS TO NOT RUN   \n     9 ANALYSIS NOT PERFORMED\n",
+      kTwoCasesRuntime + "\n\n     ** WARNING **  SOME PILES MAY FAIL IN BEARING!\n");
+}
+
+std::int32_t TransientWarningEngine(std::int32_t key) {
+  LogCall(key);
+  return EngineWriting("LOAD CASE :     1\n    1 ANALYSIS COMPLETED\n",
+                       "     LOAD CASE :     1\n     CASE NAME : DEAD LOAD\n\n\n"
+                       "     ** WARNING **  NO CLOSURE OF A LLP AFTER   100  ITERATIONS     PILE GROUP    2\n");
+}
+
+TEST(FrontEndOutcomeTest, CaseBelowTheFullLoadIsNamedAndEndsWithItsCode) {
+  TestFolder folder;
+  const fs::path input = folder.Write("case.dat", "title\n");
+  const RunOutput run = RunWithEngine({"run", input.string()}, &PartialLoadEngine);
+  EXPECT_EQ(run.exit_code, kExitIncomplete);
+  EXPECT_TRUE(run.out.starts_with(
+      "quarl: the analysis ran to its end, but not every load case and combination was solved:\n"
+      "  load case 2 (WIND): solved for 45.00% of the load only\n"))
+      << run.out;
+  EXPECT_EQ(run.out.find("ANALYSIS COMPLETED"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Status file: " + (folder.path() / "case.status").string()), std::string::npos);
+}
+
+TEST(FrontEndOutcomeTest, PileFailureWarningsEndWithTheirCode) {
+  TestFolder folder;
+  const fs::path input = folder.Write("case.dat", "title\n");
+  const RunOutput run = RunWithEngine({"run", input.string()}, &BearingWarningEngine);
+  EXPECT_EQ(run.exit_code, kExitPileFailureWarnings);
+  EXPECT_TRUE(run.out.starts_with("quarl: piles may fail:\n  load case 2 (WIND): SOME PILES MAY FAIL IN BEARING!\n"))
+      << run.out;
+}
+
+TEST(FrontEndOutcomeTest, CompleteRunShowsItsWarningsAndSucceeds) {
+  TestFolder folder;
+  const fs::path input = folder.Write("case.dat", "title\n");
+  const RunOutput run = RunWithEngine({"run", input.string()}, &TransientWarningEngine);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_TRUE(run.out.starts_with("ANALYSIS COMPLETED\nWarnings:\n"
+                                  "  load case 1 (DEAD LOAD): NO CLOSURE OF A LLP AFTER 100 ITERATIONS PILE GROUP 2\n"))
+      << run.out;
+}
+
+TEST(FrontEndTest, StaleRunFoldersOfEndedRunsAreRemoved) {
+  TestFolder folder;
+  const fs::path input = folder.Write("case.dat", "title\n");
+  // A process that has ended: its id names no live process any more.
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const fs::path dead = folder.Write(".quarl-run-case-" + std::to_string(child) + "/owner",
+                                     std::to_string(child) + " 1\n").parent_path();
+  folder.Write(".quarl-run-case-" + std::to_string(child) + "/stiffness-1.tmp", std::string(1000, 'x'));
+  const fs::path live = folder.Write(".quarl-run-case-1/owner", OwnerText()).parent_path();
+  const fs::path kept = folder.Write(".quarl-run-case-2/stiffness-1.tmp", "kept\n").parent_path();
+  const fs::path other = folder.Write(".quarl-run-other-" + std::to_string(child) + "/owner",
+                                      std::to_string(child) + " 1\n").parent_path();
+
+  const RunOutput run = RunWithEngine({"run", input.string()}, &CompletingEngine);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(live));   // its owner, this process, is alive
+  EXPECT_TRUE(fs::exists(kept));   // no owner file: kept on request
+  EXPECT_TRUE(fs::exists(other));  // another input's folder
 }
 
 // The installed program with the real engine. An empty input data file makes the run
@@ -303,7 +411,7 @@ TEST(FrontEndProgramTest, EngineRunRemovesTheScratchFolder) {
   EXPECT_NE(run.exit_code, kExitUsage);
   EXPECT_NE(run.out.find("* ERROR IN ANALYSIS *"), std::string::npos) << run.out;
   EXPECT_TRUE(fs::exists(folder.path() / "case.runtime"));
-  for (const std::string& entry : FolderEntries(folder.path())) EXPECT_FALSE(entry.starts_with(".quarl-scratch-")) << entry;
+  for (const std::string& entry : FolderEntries(folder.path())) EXPECT_FALSE(entry.starts_with(".quarl-run-")) << entry;
 }
 
 TEST(FrontEndProgramTest, EngineRunKeepsTheScratchFolderOnRequest) {
@@ -311,8 +419,13 @@ TEST(FrontEndProgramTest, EngineRunKeepsTheScratchFolderOnRequest) {
   const fs::path input = folder.Write("case.dat", "");
   const ProgramRun run = RunProgram("run '" + input.string() + "' --out '" + (folder.path() / "out").string() + "' --keep-scratch");
   EXPECT_NE(run.exit_code, 0);
-  const std::vector<std::string> names = SplitLines(ReadText(folder.path() / "out" / "Names.dat"));
-  ASSERT_EQ(names.size(), 28u);
+  std::vector<std::string> run_folders;
+  for (const std::string& entry : FolderEntries(folder.path() / "out")) {
+    if (entry.starts_with(".quarl-run-case-")) run_folders.push_back(entry);
+  }
+  ASSERT_EQ(run_folders.size(), 1u);
+  const std::vector<std::string> names = SplitLines(ReadText(folder.path() / "out" / run_folders[0] / "Names.dat"));
+  ASSERT_EQ(names.size(), 29u);
   EXPECT_TRUE(fs::exists(names[21])) << names[21];  // the iteration trace file, opened with the file set
 }
 

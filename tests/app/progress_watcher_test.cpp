@@ -16,6 +16,9 @@ struct ProgressTextCase {
   std::string text;
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const ProgressTextCase& c, std::ostream* os) { *os << c.name; }
+
 class ProgressTextTest : public ::testing::TestWithParam<ProgressTextCase> {};
 
 TEST_P(ProgressTextTest, TakesTheFirstLineWithoutItsBlanks) {

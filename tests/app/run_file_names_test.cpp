@@ -23,18 +23,18 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 // Expected path of each Names.dat line 5..28 for the input data file in/case1.dat and
-// the reports in out/; "scratch" marks the lines that go into the private scratch folder.
+// the reports in out/; "run" marks the lines that go into the run's private folder.
 struct ExpectedLine {
   int line;
-  std::string path;  // relative to the test folder, or "scratch"
+  std::string path;  // relative to the test folder, or "run"
 };
 const std::vector<ExpectedLine> kExpectedLines = {
     {5, "in/case1.dat"},      {6, "out/case1.echo"},  {7, "out/case1.results"},  {8, "out/case1.summary"},
     {9, "out/case1.plot"},    {10, "out/case1.runtime"}, {11, "out/case1.status"}, {12, "out/case1.graphics"},
-    {13, "out/case1.progress"}, {14, "out/case1.axial"}, {15, "scratch"},          {16, "scratch"},
-    {17, "scratch"},          {18, "out/case1.stop"}, {19, "scratch"},           {20, "scratch"},
-    {21, "scratch"},          {22, "scratch"},        {23, "scratch"},           {24, "out/case1.curves"},
-    {25, "scratch"},          {26, "scratch"},        {27, "in/case1.mcl"},      {28, "out/case1.json"},
+    {13, "run"},              {14, "out/case1.axial"}, {15, "run"},              {16, "run"},
+    {17, "run"},              {18, "run"},            {19, "run"},               {20, "run"},
+    {21, "run"},              {22, "run"},            {23, "run"},               {24, "out/case1.curves"},
+    {25, "run"},              {26, "run"},            {27, "in/case1.mcl"},      {28, "out/case1.json"},
 };
 
 TEST(RunFileNamesTest, NamesFileHasTheFileSetInLineOrder) {
@@ -42,49 +42,61 @@ TEST(RunFileNamesTest, NamesFileHasTheFileSetInLineOrder) {
   folder.Write("in/case1.dat", "title\n");
   const RunFileNames names = PlanRunFiles(folder.path() / "in" / "case1.dat", folder.path() / "out", "4242");
 
-  EXPECT_EQ(names.run_dir, folder.path() / "out");
-  EXPECT_EQ(names.names_file, folder.path() / "out" / "Names.dat");
-  EXPECT_EQ(names.scratch_dir, folder.path() / "out" / ".quarl-scratch-case1-4242");
+  const fs::path run_folder = folder.path() / "out" / ".quarl-run-case1-4242";
+  EXPECT_EQ(names.report_dir, folder.path() / "out");
+  EXPECT_EQ(names.run_folder, run_folder);
+  EXPECT_EQ(names.names_file, run_folder / "Names.dat");
 
   const std::vector<std::string> lines = SplitLines(FormatNamesFile(names, "0.1.0"));
-  ASSERT_EQ(lines.size(), 28u);
+  ASSERT_EQ(lines.size(), 29u);
+  EXPECT_EQ(lines[28], "");  // no thread count: each load case keeps its own
   EXPECT_EQ(lines[0], "0.1.0       ");  // version text blank-padded to its 12 characters
   EXPECT_LE(lines[1].size(), 256u);
   EXPECT_LE(lines[2].size(), 256u);
   EXPECT_LE(lines[3].size(), 12u);
 
-  std::set<std::string> scratch_files;
+  std::set<std::string> run_files;
   for (const ExpectedLine& expected : kExpectedLines) {
     const std::string& line = lines[static_cast<std::size_t>(expected.line - 1)];
     SCOPED_TRACE("Names.dat line " + std::to_string(expected.line));
-    if (expected.path == "scratch") {
-      EXPECT_EQ(fs::path(line).parent_path(), folder.path() / "out" / ".quarl-scratch-case1-4242");
-      scratch_files.insert(line);
+    if (expected.path == "run") {
+      EXPECT_EQ(fs::path(line).parent_path(), run_folder);
+      run_files.insert(line);
     } else {
       EXPECT_EQ(line, (folder.path() / expected.path).string());
     }
     EXPECT_EQ(line, names.at_line(expected.line).string());
   }
-  EXPECT_EQ(scratch_files.size(), 10u);  // every scratch file has a name of its own
+  EXPECT_EQ(run_files.size(), 12u);  // every file of the run folder has a name of its own
+}
+
+TEST(RunFileNamesTest, ThreadCountGoesOnLine29) {
+  TestFolder folder;
+  folder.Write("case.dat", "");
+  const RunFileNames names = PlanRunFiles(folder.path() / "case.dat", std::nullopt, "7");
+  const std::vector<std::string> lines = SplitLines(FormatNamesFile(names, "0.1.0", 3));
+  ASSERT_EQ(lines.size(), 29u);
+  EXPECT_EQ(lines[28], "3");
 }
 
 TEST(RunFileNamesTest, ReportsGoBesideTheInputByDefault) {
   TestFolder folder;
   folder.Write("case.dat", "");
   const RunFileNames names = PlanRunFiles(folder.path() / "sub" / ".." / "case.dat", std::nullopt, "7");
-  EXPECT_EQ(names.run_dir, folder.path());
+  EXPECT_EQ(names.report_dir, folder.path());
   EXPECT_EQ(names.at_line(kInputLine), folder.path() / "case.dat");
   EXPECT_EQ(names.at_line(kResultsLine), folder.path() / "case.results");
   EXPECT_EQ(names.at_line(27), folder.path() / "case.mcl");
 }
 
-TEST(RunFileNamesTest, ScratchFolderNameAvoidsAnExistingFolder) {
+TEST(RunFileNamesTest, RunFolderNameAvoidsAnExistingFolder) {
   TestFolder folder;
   folder.Write("case.dat", "");
-  fs::create_directory(folder.path() / ".quarl-scratch-case-7");
-  fs::create_directory(folder.path() / ".quarl-scratch-case-7-2");
+  fs::create_directory(folder.path() / ".quarl-run-case-7");
+  fs::create_directory(folder.path() / ".quarl-run-case-7-2");
   const RunFileNames names = PlanRunFiles(folder.path() / "case.dat", std::nullopt, "7");
-  EXPECT_EQ(names.scratch_dir, folder.path() / ".quarl-scratch-case-7-3");
+  EXPECT_EQ(names.run_folder, folder.path() / ".quarl-run-case-7-3");
+  EXPECT_EQ(names.names_file, folder.path() / ".quarl-run-case-7-3" / "Names.dat");
 }
 
 TEST(RunFileNamesTest, PlanningWritesNothing) {
@@ -97,8 +109,9 @@ TEST(RunFileNamesTest, PlanningWritesNothing) {
 // A set of short paths with one replaced, to probe the Names.dat width.
 RunFileNames ShortNamesWith(int line, std::string path) {
   RunFileNames names;
-  names.run_dir = "/r";
-  names.names_file = "/r/Names.dat";
+  names.report_dir = "/r";
+  names.run_folder = "/r/.quarl-run-x-1";
+  names.names_file = "/r/.quarl-run-x-1/Names.dat";
   for (std::size_t i = 0; i < names.paths.size(); ++i) names.paths[i] = "/r/f" + std::to_string(i);
   names.paths[static_cast<std::size_t>(line - kFirstPathLine)] = std::move(path);
   return names;
@@ -128,6 +141,9 @@ struct CollisionCase {
   bool collides;
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const CollisionCase& c, std::ostream* os) { *os << c.name; }
+
 class RunFileNameCollisionTest : public ::testing::TestWithParam<CollisionCase> {};
 
 TEST_P(RunFileNameCollisionTest, FindsFilesOfTheRunThatCoincide) {
@@ -147,11 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CollisionCase{"InputWithoutExtension", "case", std::nullopt, false},
                       CollisionCase{"InputNamedResults", "case.results", std::nullopt, true},
                       CollisionCase{"InputNamedEcho", "case.echo", std::nullopt, true},
-                      CollisionCase{"InputNamedProgress", "case.progress", std::nullopt, true},
-                      CollisionCase{"InputNamedStop", "case.stop", std::nullopt, true},
+                      // progress, stop and Names.dat live in the run's private folder
+                      CollisionCase{"InputNamedProgress", "case.progress", std::nullopt, false},
+                      CollisionCase{"InputNamedStop", "case.stop", std::nullopt, false},
                       CollisionCase{"InputNamedCurves", "case.curves", std::nullopt, true},
                       CollisionCase{"InputNamedMomentCurvature", "case.mcl", std::nullopt, true},
-                      CollisionCase{"InputNamedNamesDat", "Names.dat", std::nullopt, true},
+                      CollisionCase{"InputNamedNamesDat", "Names.dat", std::nullopt, false},
                       CollisionCase{"InputNamedResultsReportsElsewhere", "case.results", "reports", false},
                       CollisionCase{"InputInsideOutFolder", "reports/case.summary", "reports/.", true}),
     [](const ::testing::TestParamInfo<CollisionCase>& info) { return info.param.name; });

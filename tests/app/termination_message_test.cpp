@@ -33,6 +33,9 @@ struct TerminationCase {
   std::vector<std::string> message;
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const TerminationCase& c, std::ostream* os) { *os << c.name; }
+
 class TerminationMessageTest : public ::testing::TestWithParam<TerminationCase> {};
 
 TEST_P(TerminationMessageTest, ReadsTheMessageLines) {

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -793,7 +794,11 @@ class CorpusValueSource {
       }
       default: {  // exact short decimals (0.25, 12.5, 0.0125 ...) at small exponents
         char text[64];
-        std::snprintf(text, sizeof text, "%de%d", Between(1, 99999), Between(-9, 6));
+        // Drawn one after the other: the order of a call's arguments is the compiler's
+        // choice. The exponent comes first, as in the corpus the digest below sums up.
+        const int exponent = Between(-9, 6);
+        const int mantissa = Between(1, 99999);
+        std::snprintf(text, sizeof text, "%de%d", mantissa, exponent);
         return sign * std::strtod(text, nullptr);
       }
     }
@@ -948,7 +953,7 @@ const CorpusOutcome& RunCorpus() {
                       << "\" want \"" << want << "\"";
       }
     };
-    constexpr double kSpecials[] = {0.0, -0.0, HUGE_VAL, -HUGE_VAL, std::nan(""), DBL_MAX, -DBL_MAX,
+    constexpr double kSpecials[] = {0.0, -0.0, HUGE_VAL, -HUGE_VAL, std::numeric_limits<double>::quiet_NaN(), DBL_MAX, -DBL_MAX,
                                     DBL_MIN, DBL_TRUE_MIN, 1e-50, -1e-50, 0.5, 9.99995, 0.1, 1e100};
     for (int i = 0; i < kCorpusValues; ++i) {
       const double x = i < static_cast<int>(std::size(kSpecials)) ? kSpecials[i] : src.Next();

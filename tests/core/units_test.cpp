@@ -19,6 +19,9 @@ struct ConversionCase {
   double expected;
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.name; }
+
 class UnitsConversionTest : public ::testing::TestWithParam<ConversionCase> {};
 
 // The hand values are exact in binary, so the comparison is exact.

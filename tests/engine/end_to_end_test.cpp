@@ -16,6 +16,7 @@
 
 #include <omp.h>
 
+#include "core/file_set.h"
 #include "engine/run_engine.h"
 #include "tests/engine/end_to_end_inputs.h"
 #include "tests/engine/run_fixture.h"
@@ -154,6 +155,36 @@ TEST_P(EndToEndExamples, RunToCompletionWithEveryTable) {
 INSTANTIATE_TEST_SUITE_P(Files, EndToEndExamples, ::testing::ValuesIn(ExampleFiles()), TestNameOf);
 
 // ---------------------------------------------------------------------------------------
+// The thread count of Names.dat line 29 replaces the count of every load case.
+
+TEST(EndToEndThreadOverride, Line29OfNamesDatSetsTheThreadsOfEveryCase) {
+  if (omp_get_num_procs() < 2) GTEST_SKIP() << "one processor: every count gives one thread";
+  const std::string one_thread = testing::WithFirstCaseThreads(ExampleText("four_pile_clay.inp"), 1);
+  ASSERT_FALSE(one_thread.empty());
+  RunFolder plain("e2e-override-none");
+  ASSERT_EQ(RunInput(plain, one_thread), 0) << plain.Read("run.runtime");
+  EXPECT_TRUE(Contains(plain.Read("run.runtime"), "Number Processors :  1/"));
+
+  RunFolder two("e2e-override-2");
+  two.WriteNames();
+  two.Write("Names.dat", two.Read("Names.dat") + "\n  2  \n");  // no results data file; 2 threads
+  two.Write("run.inp", one_thread);
+  ErrorCode status = 0;
+  RunEngine(two.dir(), status);
+  ASSERT_EQ(status, 0) << two.Read("run.runtime");
+  EXPECT_TRUE(Contains(two.Read("run.runtime"), "Number Processors :  2/")) << two.Read("run.runtime");
+  EXPECT_TRUE(ResultsBody(plain) == ResultsBody(two)) << "the thread count changed the results";
+}
+
+TEST(EndToEndThreadOverride, Line29ReadsAPositiveWholeNumberOnly) {
+  EXPECT_EQ(ParseThreadsLine("4"), 4);
+  EXPECT_EQ(ParseThreadsLine("  12\r"), 12);
+  for (const char* ignored : {"", "   ", "0", "-2", "2.5", "two", "1234567"}) {
+    EXPECT_EQ(ParseThreadsLine(ignored), 0) << ignored;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
 // Thread independence: the per-pile contributions are summed in pile order, so one and
 // two threads give the same bits in every report line.
 
@@ -196,6 +227,9 @@ struct ThreadCase {
   std::string (*text)(int threads);
   int table_l_count;
 };
+
+// Failure messages name the row, not its bytes.
+void PrintTo(const ThreadCase& c, std::ostream* os) { *os << c.name; }
 
 std::string FourPileExample(int threads) {
   return testing::WithFirstCaseThreads(ExampleText("four_pile_clay.inp"), threads);
@@ -311,6 +345,9 @@ struct BadSoilCase {
   std::vector<std::string> warning_lines;  // in the results file, each behind 7 blanks
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const BadSoilCase& c, std::ostream* os) { *os << c.name; }
+
 class EndToEndBadSoil : public ::testing::TestWithParam<BadSoilCase> {};
 
 TEST_P(EndToEndBadSoil, EndsWithItsCodeAndWarning) {
@@ -365,6 +402,142 @@ INSTANTIATE_TEST_SUITE_P(
                     {kWarningRule, "THE UNIAXIAL COMPRESION STRENGTH IS 0 FOR WEAK ROCK ",
                      "ACCORDING TO THE INPUT DATA.", "PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN."}}),
     [](const ::testing::TestParamInfo<BadSoilCase>& info) { return std::string(info.param.name); });
+
+
+// ---------------------------------------------------------------------------------------
+// A singular stiffness ends its own load case only: the cases before and after it are
+// solved, its status line says 7, and the run's final status says that a case failed.
+// The singular case pushes every pile past the end of its load-settlement curve, so the
+// warning names the cause and the pile groups.
+
+// The numbers of value row `row` (0 or 1) of the first block titled `title` at or after
+// `from`: the title line, then label and value lines.
+std::vector<double> BlockValues(const std::string& text, std::string_view title, int row,
+                                std::size_t from = 0) {
+  std::vector<double> values;
+  const std::size_t at = text.find(title, from);
+  if (at == std::string::npos) return values;
+  std::istringstream in(text.substr(at));
+  std::string line;
+  std::getline(in, line);
+  for (int r = 0; r <= row; ++r) {
+    std::string labels;
+    std::getline(in, labels);
+    std::getline(in, line);
+  }
+  std::istringstream numbers(line);
+  double v = 0.0;
+  while (numbers >> v) values.push_back(v);
+  return values;
+}
+
+int Count(const std::string& text, std::string_view piece) {
+  int n = 0;
+  for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+testing::GroupInputText FourLinearPiles() {
+  testing::GroupInputText in;
+  in.heads = testing::SquareGrid(2, 6.0);
+  in.increments = 40;
+  in.layers = {testing::ElasticSubgradeLayer(0.0, 80.0, 1000.0)};
+  in.axial = {1.0e5, 1.0};   // lb per in, up to 1 in either way: 100 kips per pile
+  in.torsion = {5.0e8, 1.0};
+  return in;
+}
+
+TEST(EndToEndSingularCase, SecondOfThreeCasesFailsAndTheOthersComplete) {
+  testing::GroupInputText in = FourLinearPiles();
+  in.title = "FOUR PILES, THE SECOND CASE BEYOND THE AXIAL CAPACITY";
+  testing::LoadCaseText ok;
+  ok.name = "WITHIN CAPACITY";
+  ok.load = {100.0e3, 5.0e3, 0.0, 0.0, 0.0, 0.0};
+  testing::LoadCaseText beyond = ok;
+  beyond.name = "FAR BEYOND THE AXIAL CAPACITY";
+  beyond.load = {1.0e7, 5.0e3, 0.0, 0.0, 0.0, 0.0};
+  in.cases = {ok, beyond, ok};
+
+  RunFolder folder("e2e-singular-case");
+  EXPECT_EQ(RunInput(folder, testing::BuildGroupInput(in)), error::kCasesFailed)
+      << folder.Read("run.runtime");
+  const std::string status = folder.Read("run.status");
+  const std::size_t first = status.find("    1 ANALYSIS COMPLETED");
+  const std::size_t second = status.find("    7 SINGULAR STIFFNESS MATRIX ", first);
+  const std::size_t third = status.find("    1 ANALYSIS COMPLETED", second);
+  EXPECT_NE(first, std::string::npos) << status;
+  EXPECT_NE(second, std::string::npos) << status;
+  EXPECT_NE(third, std::string::npos) << status;
+
+  // Cases 1 and 3 are solved, with the same loads to the same displacements.
+  const std::string results = folder.Read("run.results");
+  const auto u = TableLDisplacements(results);
+  ASSERT_EQ(u.size(), 2u);
+  for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(u[0][k], u[1][k]) << "dof " << k;
+  EXPECT_EQ(Count(results, "** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO"), 1);
+  const std::string cause =
+      "                    CAUSE: AXIAL DISPLACEMENT BEYOND THE LOAD-SETTLEMENT CURVE\n"
+      "                    IN BEARING, PILE GROUPS:\n"
+      "                        1    2    3    4\n";
+  EXPECT_TRUE(Contains(results, "DETERMINANT OF STIFFNESS MATRIX IS ZERO\n" + cause)) << results;
+  const std::string runtime = folder.Read("run.runtime");
+  EXPECT_TRUE(Contains(runtime, "DETERMINANT OF STIFFNESS MATRIX IS ZERO\n" + cause)) << runtime;
+  EXPECT_TRUE(Contains(runtime, "     ANALYSIS FOR LOAD CASE   3/  3 FINISHED")) << runtime;
+  EXPECT_TRUE(Contains(runtime, "     * ERROR IN ANALYSIS *\n     SOME LOAD CASES OR COMBINATIONS HAVE NO SOLUTION\n"))
+      << runtime;
+  EXPECT_FALSE(Contains(runtime, "    ANALYSIS COMPLETED\n"));
+  ExpectNoNonFiniteNumbers(folder);
+}
+
+// ---------------------------------------------------------------------------------------
+// An embedded cap by the equivalent load: the ground 2 ft (24 in) above the pile heads,
+// within the 4 ft cap. On an elastic subgrade of modulus Es the cap's soil resistance at
+// the heads is q = Es |y| with y the heads' deflection, the cap's own Uy here (vertical
+// piles with their heads at X = 0, load along Y only); the trapezoid has no cut part
+// (t > E), so H = q E / 2, against the movement.
+
+TEST(EndToEndEmbeddedCap, PassiveForceIsTheHandValueAtTheCapDisplacement) {
+  constexpr double kEs = 1000.0;       // lb/in^2
+  constexpr double kEmbedment = 24.0;  // in
+  testing::GroupInputText in = FourLinearPiles();
+  in.title = "FOUR PILES UNDER AN EMBEDDED CAP";
+  in.layers = {testing::ElasticSubgradeLayer(-2.0, 80.0, kEs)};
+  testing::LoadCaseText lateral;
+  lateral.name = "LATERAL";
+  lateral.load = {0.0, 20.0e3, 0.0, 0.0, 0.0, 0.0};
+  in.cases = {lateral};
+  std::string text = testing::BuildGroupInput(in);
+  auto replace_all = [&](std::string_view from, std::string_view to) {
+    int n = 0;
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()), ++n) {
+      text.replace(at, from.size(), to);
+    }
+    return n;
+  };
+  ASSERT_EQ(replace_all("* CONTROL OPTIONS\n1 3 0 ", "* CONTROL OPTIONS\n1 3 1 "), 1);
+  ASSERT_EQ(replace_all("* PILE CAP\n0. 0. 0. 0. 0. 0\n", "* PILE CAP\n10. 10. 4. 8. 0. 0\n"), 1);
+  ASSERT_EQ(replace_all(" 0. 90. 0. 0.\n", " 0. 90. 0. -2.\n"), 4);  // ground 2 ft above
+
+  RunFolder folder("e2e-embedded-cap");
+  ASSERT_EQ(RunInput(folder, text), 0) << folder.Read("run.runtime");
+  const std::string results = folder.Read("run.results");
+  const auto u = TableLDisplacements(results);
+  ASSERT_EQ(u.size(), 1u);
+  ASSERT_GT(u[0][1], 0.0);
+  // The load block gives the report's force unit: 20000 lb as printed.
+  const std::vector<double> load = BlockValues(results, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", 0);
+  ASSERT_EQ(load.size(), 3u);
+  const double force_unit = load[1] / 20.0e3;
+  const std::vector<double> passive = BlockValues(results, "* PASSIVE RESISTANCE IN PILE CAP *", 0);
+  ASSERT_EQ(passive.size(), 4u) << results;
+  const double hand = kEs * u[0][1] * kEmbedment / 2.0;
+  // Printed values carry 4 to 7 significant digits.
+  EXPECT_NEAR(-passive[0], hand * force_unit, 1.0e-3 * hand * force_unit);
+  EXPECT_EQ(passive[1], 0.0);
+  // The passive force takes its share of the load: the piles carry the rest.
+  EXPECT_LT(hand, 20.0e3);
+  ExpectNoNonFiniteNumbers(folder);
+}
 
 }  // namespace
 }  // namespace quarl

@@ -14,6 +14,9 @@ struct OptionCase {
   const char* message;  // empty: the option can be analysed
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
+
 class UnavailableOptions : public ::testing::TestWithParam<OptionCase> {};
 
 TEST_P(UnavailableOptions, SelectedOptionEndsTheRunWithItsName) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/quarl_engine.h"
+#include "engine/run_report.h"
 #include "tests/engine/run_fixture.h"
 
 namespace quarl {
@@ -123,7 +124,8 @@ TEST(RunEngine, EveryReportStartsWithTheRunHeader) {
   for (const char* name : {"run.results", "run.echo", "run.graphics", "run.summary"}) {
     const std::string text = folder.Read(name);
     EXPECT_EQ(text.substr(0, rule.size()), rule) << name;
-    EXPECT_NE(text.find("  QUARL for Windows, Version 0.1.0-test  "), std::string::npos) << name;
+    EXPECT_NE(text.find("  QUARL for " + PlatformName() + ", Version 0.1.0-test  "), std::string::npos)
+        << name;
   }
   const std::string results = folder.Read("run.results");
   EXPECT_NE(results.find("     Path to file locations      : " + folder.dir().string() + "/\n"),
@@ -131,7 +133,8 @@ TEST(RunEngine, EveryReportStartsWithTheRunHeader) {
   EXPECT_NE(results.find("     Name of input data file     : run.inp\n"), std::string::npos);
   EXPECT_NE(results.find("Time and Date of Analysis"), std::string::npos);
   const std::string runtime = folder.Read("run.runtime");
-  EXPECT_EQ(runtime.substr(0, 40), "\n            QUARL for Windows, Version ");
+  const std::string program_line = "\n            QUARL for " + PlatformName() + ", Version ";
+  EXPECT_EQ(runtime.substr(0, program_line.size()), program_line);
   EXPECT_NE(runtime.find("     READING * TITLE AND VERSION\n"), std::string::npos);
 }
 

@@ -56,6 +56,15 @@ class RunFolder {
     Write("Names.dat", out.str());
   }
 
+  // Puts `text` on line `line` (1-based) of the Names.dat written by WriteNames.
+  void ReplaceNamesLine(int line, std::string_view text) const {
+    std::istringstream all(Read("Names.dat"));
+    std::ostringstream out;
+    std::string current;
+    for (int i = 1; std::getline(all, current); ++i) out << (i == line ? std::string(text) : current) << '\n';
+    Write("Names.dat", out.str());
+  }
+
  private:
   std::filesystem::path dir_;
 };

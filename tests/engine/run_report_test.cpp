@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <sys/utsname.h>
+
 #include "core/report_format.h"
 #include "tests/engine/run_fixture.h"
 
@@ -18,11 +20,23 @@ TEST(RunReport, BannerLines) {
   ch.OpenMemory();
   WriteBanner(ch, "9.8.7       ");
   const std::string expected = kRuleEq + "\n\n" + std::string(20, ' ') +
-                               "  QUARL for Windows, Version 9.8.7       \n\n" +
+                               "  QUARL for " + PlatformName() + ", Version 9.8.7       \n\n" +
                                std::string(20, ' ') + "   Analysis of A Group of Piles \n" +
                                std::string(20, ' ') + "Subjected to Axial and Lateral Loading \n\n" +
                                kRuleEq + "\n\n\n";
   EXPECT_EQ(ch.memory(), expected);
+}
+
+// The program line names the system the program runs on, never a system it does not.
+TEST(RunReport, PlatformIsTheRunningSystem) {
+  utsname u{};
+  ASSERT_EQ(uname(&u), 0);
+  EXPECT_EQ(PlatformName(), std::string(u.sysname) + " " + u.machine);
+  EXPECT_EQ(PlatformName().find("Windows"), std::string::npos);
+  ReportChannel ch;
+  ch.OpenMemory();
+  WriteBanner(ch, "9.8.7       ");
+  EXPECT_NE(ch.memory().find("  QUARL for " + std::string(u.sysname) + " "), std::string::npos);
 }
 
 TEST(RunReport, DateBlockOfSeventhMarch) {
@@ -150,7 +164,8 @@ TEST(RunReport, StopWritesTheStopLineToResultsAndSummaryBeforeTheSummaryHeading)
   ModelStore store;
   FileSet files;
   files.OpenAllInMemory();
-  WriteTerminationReport(error::kStopped, store, files);
+  ErrorCode code = error::kStopped;
+  WriteTerminationReport(code, store, files);
   const std::string stop = "      \n      *** ANALYSIS STOPPED BY USER ***\n";
   EXPECT_EQ(files.results().memory(), stop);
   EXPECT_EQ(files.summary().memory(),
@@ -166,7 +181,8 @@ TEST(RunReport, SummaryScratchIsCopiedTrimmedToOneHundredTwentyColumns) {
   FileSet files;
   files.OpenAllInMemory();
   files.names.paths[static_cast<int>(FileRole::kSummaryScratch)] = folder / "scratch";
-  WriteTerminationReport(0, store, files);
+  ErrorCode code = 0;
+  WriteTerminationReport(code, store, files);
   const std::string& s = files.summary().memory();
   const std::string heading = "SUMMARY FOR LOAD CASES AND COMBINATIONS      *****\n";
   const std::string copied = s.substr(s.find(heading) + heading.size());

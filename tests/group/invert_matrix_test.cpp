@@ -18,6 +18,9 @@ struct InverseCase {
   std::vector<double> inverse;  // worked by hand
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const InverseCase& c, std::ostream* os) { *os << c.name; }
+
 class InvertMatrixCases : public ::testing::TestWithParam<InverseCase> {};
 
 TEST_P(InvertMatrixCases, MatchesHandWorkedInverse) {
@@ -58,6 +61,9 @@ struct SingularCase {
   int n;
   std::vector<double> matrix;
 };
+
+// Failure messages name the row, not its bytes.
+void PrintTo(const SingularCase& c, std::ostream* os) { *os << c.name; }
 
 class SingularMatrixCases : public ::testing::TestWithParam<SingularCase> {};
 

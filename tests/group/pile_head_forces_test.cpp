@@ -24,6 +24,9 @@ struct ThreadRuleCase {
   int requested, processors, groups, expected;
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const ThreadRuleCase& c, std::ostream* os) { *os << c.name; }
+
 class ThreadRule : public ::testing::TestWithParam<ThreadRuleCase> {};
 
 TEST_P(ThreadRule, CountsThreads) {
@@ -50,6 +53,9 @@ struct StepCase {
   bool small_step;
   double translation, rotation;
 };
+
+// Failure messages name the row, not its bytes.
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 class StepRule : public ::testing::TestWithParam<StepCase> {};
 
@@ -209,6 +215,8 @@ TEST(PileLoops, NestedLoopRunsOnTheCallingThread) {
   for (int t : thread_of) EXPECT_EQ(t, 0);
 }
 
+// The force evaluation of the results pass is force evaluation time, not printing time;
+// a stiffness evaluation outside the iteration goes to the second accumulator.
 TEST(PileLoops, LoopTimeGoesToTheAccumulatorOfThePass) {
   GroupModel m({{0, 0, 0}});
   LinearResponder r;
@@ -218,8 +226,13 @@ TEST(PileLoops, LoopTimeGoesToTheAccumulatorOfThePass) {
   (void)FVEC(ctx, Vector6{}, status);
   EXPECT_GT(m.store.timing.parallel, 0.0);
   EXPECT_EQ(m.store.timing.printing, 0.0);
+  const double iterating = m.store.timing.parallel;
   m.work.flags.pass_mode = kPassResults;
   (void)FVEC(ctx, Vector6{}, status);
+  EXPECT_GT(m.store.timing.parallel, iterating);
+  EXPECT_EQ(m.store.timing.printing, 0.0);
+  m.work.flags.pass_mode = kPassEquivalentStiffness;
+  (void)STIFF(ctx, Vector6{}, Vector6{}, 3, false, status);
   EXPECT_GT(m.store.timing.printing, 0.0);
 }
 

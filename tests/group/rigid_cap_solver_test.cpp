@@ -76,6 +76,9 @@ struct SquareCase {
   Vector6 expected;  // closed form of the rigid-cap statics
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const SquareCase& c, std::ostream* os) { *os << c.name; }
+
 class SquareGroup : public ::testing::TestWithParam<SquareCase> {};
 
 TEST_P(SquareGroup, MatchesRigidCapStatics) {
@@ -202,6 +205,9 @@ struct SteppingCase {
   std::vector<std::string> step_lines;
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const SteppingCase& c, std::ostream* os) { *os << c.name; }
+
 class LoadStepping : public ::testing::TestWithParam<SteppingCase> {};
 
 TEST_P(LoadStepping, FractionsUpToTheFullLoad) {
@@ -248,6 +254,9 @@ struct GiveUpCase {
   double reached;
   std::string percent;  // F8.2
 };
+
+// Failure messages name the row, not its bytes.
+void PrintTo(const GiveUpCase& c, std::ostream* os) { *os << c.name; }
 
 class FailingFraction : public ::testing::TestWithParam<GiveUpCase> {};
 
@@ -303,6 +312,32 @@ INSTANTIATE_TEST_SUITE_P(
                                  0.35, "   35.00"}),
     [](const auto& info) { return info.param.name; });
 
+// A minimum factor of 0 or below does not let the halving go on for ever: it stops
+// once the increment falls below 2^-20 of the load, just short of where the pile stops
+// closing (0.37 of the load).
+TEST(RigidCap, HalvingHasAFloorOfItsOwn) {
+  for (const double fmin : {0.0, -1.0}) {
+    GroupModel m({{0, 0, 0}});
+    LinearResponder r;
+    r.k = {Diagonal({100, 100, 100, 100, 100, 100})};
+    r.limit_dof = 0;
+    r.limit = 0.037;
+    m.store.current.load_factor_step = 0.1;
+    m.store.current.load_factor_min = fmin;
+    ErrorCode status = 0;
+    const RigidCapResult result = Solve(m, r, {10, 0, 0, 0, 0, 0}, status);
+    ASSERT_EQ(status, 0);
+    std::size_t step_lines = 0;
+    const std::string runtime = m.runtime();
+    for (std::size_t pos = 0; (pos = runtime.find("     STEP ", pos)) != std::string::npos; ++pos) ++step_lines;
+    // Four full steps, then each halving adds at most one failed and one accepted fraction.
+    EXPECT_LE(step_lines, 4u + 2u * 20u) << fmin;
+    EXPECT_LE(result.load_fraction, 0.37 + 1e-12) << fmin;
+    EXPECT_GT(result.load_fraction, 0.37 - 2.0 / 1048576.0) << fmin;
+    EXPECT_EQ(result.status_line, 2) << fmin;
+  }
+}
+
 TEST(RigidCap, AllZeroLoadsConvergeOnTheSecondIteration) {
   GroupModel m(kSquare);
   LinearResponder r;
@@ -322,6 +357,9 @@ struct SingularCase {
   const char* name;
   std::vector<HeadPosition> heads;
 };
+
+// Failure messages name the row, not its bytes.
+void PrintTo(const SingularCase& c, std::ostream* os) { *os << c.name; }
 
 class SingularGroup : public ::testing::TestWithParam<SingularCase> {};
 

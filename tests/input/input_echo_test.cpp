@@ -422,6 +422,9 @@ struct GoldenCase {
   double derived_width;  // cap width after the echo, internal units
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+
 const std::string kInput3DSIText = kInput3DSI;
 const std::string kInput3DKipsText = kInput3DKips;
 

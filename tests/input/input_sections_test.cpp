@@ -278,6 +278,9 @@ struct BadInputCase {
   const char* found;
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
+
 class BadInputTest : public ::testing::TestWithParam<BadInputCase> {};
 
 TEST_P(BadInputTest, EndsWithTheInputErrorStatusAndTheLine) {

@@ -26,6 +26,9 @@ struct IntCase {
   std::vector<int> expected; // starting from 9 in every field
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const IntCase& c, std::ostream* os) { *os << c.name; }
+
 class IntRecordTest : public ::testing::TestWithParam<IntCase> {};
 
 TEST_P(IntRecordTest, ReadsTheListDirectedForms) {
@@ -144,6 +147,9 @@ struct ErrorCase {
   const char* found;  // text of the FOUND line
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
 class ReaderErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ReaderErrorTest, FailsWithALocatedMessage) {
@@ -202,6 +208,39 @@ TEST(RecordReaderTest, CountAtItsLimitIsAccepted) {
   f.reader.Int("n", n);
   EXPECT_TRUE(f.reader.CheckCount("n", n, 100));
   EXPECT_FALSE(f.reader.CheckCount("n", -1, 100));
+}
+
+TEST(RecordReaderLimits, ByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  ReaderFixture f("\xEF\xBB\xBFTITLE LINE\n7\n");
+  std::string title;
+  ASSERT_TRUE(f.reader.FixedLine("title", title));
+  EXPECT_EQ(title, "TITLE LINE" + std::string(70, ' '));
+  f.reader.Record("RECORD");
+  int v = 0;
+  ASSERT_TRUE(f.reader.Int("value", v));
+  EXPECT_EQ(v, 7);
+}
+
+// 1E+30 is the largest magnitude a real may have; beyond it the value is refused where it
+// stands, before a unit conversion could turn it into Infinity.
+TEST(RecordReaderLimits, RealBeyondTheLargestMagnitudeIsALocatedError) {
+  for (const char* text : {"1E+30\n-1E+30\n", "1\n1E+31\n", "1\n-1e308\n"}) {
+    ReaderFixture f(text);
+    f.reader.Record("RECORD");
+    double a = 0.0;
+    double b = 0.0;
+    const bool ok = f.reader.Real("first", a) && f.reader.Real("second", b);
+    if (std::string(text).starts_with("1E+30")) {
+      EXPECT_TRUE(ok);
+      EXPECT_EQ(b, -1e30);
+      continue;
+    }
+    EXPECT_FALSE(ok) << text;
+    EXPECT_EQ(f.status, error::kInputData);
+    EXPECT_NE(f.runtime.memory().find("EXPECTED: A NUMBER OF MAGNITUDE AT MOST 1E+30 FOR second"), std::string::npos)
+        << f.runtime.memory();
+    EXPECT_EQ(b, 0.0);  // left as it was
+  }
 }
 
 }  // namespace

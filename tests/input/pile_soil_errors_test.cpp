@@ -52,6 +52,9 @@ struct BadInput {
   const char* expected;  // part of the EXPECTED text
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
+
 std::string Replace(std::string text, std::string_view from, std::string_view to) {
   const auto pos = text.find(from);
   EXPECT_NE(pos, std::string::npos) << from;
@@ -113,6 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ZeroPileLength",
                  std::string(Replace(std::string(kPiles), "20 60 1", "20 0 1")) + std::string(kOneLayer),
                  9, "A POSITIVE PILE LENGTH OF PILE PROPERTY 1"},
+        // A layer of user p-y curves reached by a pile group without a p-y curve set:
+        // the message names the group's record and the layer.
+        BadInput{"UserCurveLayerWithoutACurveSet",
+                 std::string(kPiles) + Replace(std::string(kOneLayer), "1 1\n0 80", "1 5\n0 80"), 3,
+                 "A USER P-Y CURVE SET FOR PILE GROUP 1, WHICH REACHES SOIL LAYER 1 OF USER P-Y CURVES"},
         BadInput{"TooManySoilLayers", std::string(kPiles) + ManyLayers(21), 20,
                  "NUMBER OF SOIL LAYERS FROM 0 TO 20"},
         BadInput{"TooManySoilValues",
@@ -153,6 +161,15 @@ TEST(PileSoilLimits, UserPyCurvePointsAboveTheirLimit) {
   EXPECT_EQ(run.status, error::kInputData);
   EXPECT_NE(run.runtime().find("NUMBER OF POINTS OF A P-Y CURVE FROM 0 TO 50"), std::string::npos)
       << run.runtime();
+}
+
+// A layer of user p-y curves below the tip of every pile (X 60) needs no curve set.
+TEST(PileSoilLimits, UserCurveLayerBelowThePilesIsNoError) {
+  PileSoilRun run(1, 3);
+  run.Run(std::string(kPiles) + Replace(std::string(kOneLayer), "1\n1 1\n0 80\n2 2\n0.03 2\n0.03 4\n",
+                                        "2\n1 1\n0 70\n2 2\n0.03 2\n0.03 4\n"
+                                        "2 5\n70 80\n2 2\n0.03 2\n0.03 4\n"));
+  EXPECT_EQ(run.runtime().find("LINE    :"), std::string::npos) << run.runtime();
 }
 
 TEST(PileSoilLimits, ValidInputReadsWithoutError) {

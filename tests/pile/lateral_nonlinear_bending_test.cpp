@@ -62,14 +62,16 @@ TEST(LateralNonlinearBendingTest, AxialForceInterpolatesBetweenCurves) {
   EXPECT_EQ(SecantBendingStiffness(MomentCurvatureSet{}, 0.0, phi), 0.0);
 }
 
-// y = a i^3 gives the curvature |y(i) - 2y(i-1) + y(i-2)| / h^2 = 6 a (i - 1) / h^2 at
-// slot i; with 6a / h^2 = break / 8 the curvature passes the break after slot 9.
+// y = a i^3 gives the centred curvature |y(i-1) - 2y(i) + y(i+1)| / h^2 = 6 a i / h^2 at
+// slot i; with 6a / h^2 = break / 8 the curvature passes the break after slot 8. Slot 2,
+// below the head's fictitious slot, is never part of a solution and must not be read.
 TEST(LateralNonlinearBendingTest, BilinearSoftensExactlyPastTheBreak) {
   constexpr int kN = 10;
   constexpr double kH = 10.0;
   const double a = kBreak / 8.0 * kH * kH / 6.0;
   SlotArray y{};
-  for (int i = 2; i <= TipSlot(kN); ++i) y[i] = a * i * i * i;
+  for (int i = kPileHeadSlot - 1; i <= TipSlot(kN) + 1; ++i) y[i] = a * i * i * i;
+  y[kPileHeadSlot - 2] = 1.0e6;
   SlotArray elastic{};
   elastic.fill(7.0);
   SlotIndexArray set_number{};
@@ -82,9 +84,9 @@ TEST(LateralNonlinearBendingTest, BilinearSoftensExactlyPastTheBreak) {
   ei.fill(-1.0);
   NonlinearBendingStiffness(kN, kH, y, elastic, set_number, axial, sets, ei);
   for (int i = kPileHeadSlot; i < TipSlot(kN); ++i) {
-    const double phi = kBreak * (i - 1) / 8.0;
+    const double phi = kBreak * i / 8.0;
     EXPECT_NEAR(ei[i], BilinearSecant(phi, kEi1, kEi2, kBreak), kRatioTol * kEi1) << "slot " << i;
-    if (i <= 9) {
+    if (i <= 8) {
       EXPECT_NEAR(ei[i], kEi1, kRatioTol * kEi1) << "slot " << i;
     } else {
       EXPECT_LT(ei[i], kEi1 * (1.0 - 1.0e-3)) << "slot " << i;
@@ -133,12 +135,45 @@ TEST(LateralNonlinearBendingTest, SolverSoftensOnlyWhereCurvaturePassesTheBreak)
   int softened = 0;
   int elastic_slots = 0;
   for (int i = kPileHeadSlot; i <= TipSlot(100); ++i) {
-    const double phi = std::abs(y[i] - 2.0 * y[i - 1] + y[i - 2]) / h2;
+    const double phi = std::abs(y[i - 1] - 2.0 * y[i] + y[i + 1]) / h2;
     EXPECT_NEAR(ei[i], BilinearSecant(phi, kEi1, kEi2, 1.0e-4), kRatioTol * kEi1) << "slot " << i;
     (phi > 1.0e-4 ? softened : elastic_slots) += 1;
   }
   EXPECT_GT(softened, 0);
   EXPECT_GT(elastic_slots, 0);
+}
+
+// Moment of the bilinear curve at curvature phi (closed form).
+double BilinearMoment(double phi, double ei1, double ei2, double phi_break) {
+  return phi <= phi_break ? ei1 * phi : ei1 * phi_break + ei2 * (phi - phi_break);
+}
+
+// The head of a fixed-head pile turned past the break: the moment there is the moment of
+// the curve at the head's own curvature, M = M(phi), so M / EI is that curvature. (A
+// curvature taken one slot up reaches below the head's fictitious slot and lags.)
+TEST(LateralNonlinearBendingTest, HeadMomentIsTheCurveMomentAtTheHeadCurvature) {
+  constexpr int kN = 100;
+  constexpr double kPhiBreak = 1.0e-4;
+  LateralPileInput in = ElasticPile(kN, 1000.0, kEi1);
+  std::vector<MomentCurvatureSet> sets(1);
+  sets[0].curves = {Bilinear(0.0, kEi1, kEi2, kPhiBreak)};
+  in.mc_sets = sets;
+  for (int i = kPileHeadSlot; i <= TipSlot(kN); ++i) in.plane_y.mc_set[i] = 1;
+  in.plane_y.head = {kConnectionFixed, 0.0, 1.0e-2, 0.0};  // rotation only
+  ConstantSprings springs(1000.0);
+  auto profile = std::make_unique<LateralPileProfile>();
+  ErrorCode status = error::kNone;
+  const LateralPileResult r = SolveLaterallyLoadedPile(in, springs, *profile, status);
+  ASSERT_EQ(status, error::kNone);
+  ASSERT_EQ(r.pile_status, 0);
+  const SlotArray& y = profile->y.deflection;
+  const int head = kPileHeadSlot;
+  const double h2 = 10.0 * 10.0;
+  const double phi = std::abs(y[head - 1] - 2.0 * y[head] + y[head + 1]) / h2;
+  ASSERT_GT(phi, kPhiBreak);  // the head section has softened
+  const double m = std::abs(profile->y.moment[head]);
+  EXPECT_NEAR(m, BilinearMoment(phi, kEi1, kEi2, kPhiBreak), kRatioTol * 1.0e3 * m);
+  EXPECT_NEAR(m / profile->y.bending_stiffness[head], phi, 1.0e-9 * phi);
 }
 
 TEST(LateralNonlinearBendingTest, EiFromPreviousIterationReachesTheSameSolution) {

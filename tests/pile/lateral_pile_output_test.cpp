@@ -22,12 +22,10 @@ TEST(LateralPileOutputTest, RoundSectionCombinesBothPlanes) {
   s.diameter = 2.0;
   s.inertia_z = 1.0;
   s.inertia_y = 0.5;
-  s.shear_area = 2.0;
   s.shape_code = 1;
   // |Q|/A = 2; sigma_y = 3 x 2 / 2 = 3, sigma_z = 2 x 2 / 1 = 4 -> 5.
-  const NodeStress st = StressAtNode(s, -8.0, 3.0, 2.0, 6.0, 8.0, 1.0);
+  const NodeStress st = StressAtNode(s, -8.0, 3.0, 2.0);
   EXPECT_NEAR(st.total, 7.0, kTol);
-  EXPECT_NEAR(st.shear, 5.0, kTol);  // sqrt(36 + 64) / 2
 }
 
 TEST(LateralPileOutputTest, OtherShapesAddThePlanesAndNonlinearHasNoBendingTerm) {
@@ -39,11 +37,9 @@ TEST(LateralPileOutputTest, OtherShapesAddThePlanesAndNonlinearHasNoBendingTerm)
   s.inertia_y = 1.0;
   s.shape_code = 2;
   // 6/2 + |-3 x 4 / 4| + |5 x 2 / 2| = 3 + 3 + 5.
-  EXPECT_NEAR(StressAtNode(s, 6.0, -3.0, 5.0, 0.0, 0.0, 1.0).total, 11.0, kTol);
+  EXPECT_NEAR(StressAtNode(s, 6.0, -3.0, 5.0).total, 11.0, kTol);
   s.nonlinear = true;
-  EXPECT_NEAR(StressAtNode(s, 6.0, -3.0, 5.0, 0.0, 0.0, 1.0).total, 3.0, kTol);
-  // No shear area: no shear stress.
-  EXPECT_EQ(StressAtNode(s, 6.0, -3.0, 5.0, 1.0, 1.0, 1.0).shear, 0.0);
+  EXPECT_NEAR(StressAtNode(s, 6.0, -3.0, 5.0).total, 3.0, kTol);
 }
 
 // The soil modulus is read at the resultant deflection, so both planes share it: a pile
@@ -121,7 +117,7 @@ TEST(LateralPileOutputTest, NodeResultsCarryResultantsAndGlobalDisplacements) {
   // Local x along global X, local y along global Z, local z along global -Y.
   const std::array<std::array<double, 3>, 3> t = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}};
   auto out = std::make_unique<PileNodeResults>();
-  StoreNodeResults(in, *profile, sections, axial, t, 1.0, *out);
+  StoreNodeResults(in, *profile, sections, axial, t, *out);
   namespace q = pile_quantity;
   const int head = kPileHeadSlot;
   EXPECT_NEAR(out->quantity[q::kDeflectionYZ][head], 0.5, kTol);

@@ -51,6 +51,9 @@ struct BefCase {
   double moment;
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const BefCase& c, std::ostream* os) { *os << c.name; }
+
 // Free head: y0 = 2 H beta / k, M0 = 0. Fixed head: y0 = H beta / k, M0 = H / (2 beta).
 const BefCase kBefCases[] = {
     {"PIN", kConnectionPinned, kModulus / (2.0 * kBeta), 0.0},

@@ -182,6 +182,14 @@ TEST(PileHeadCurvesTest, ClayTipWithoutCohesionStopsWithCode33) {
       "     THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE\n";
   EXPECT_NE(std::string::npos, run.results().find(expected));
   EXPECT_NE(std::string::npos, run.files.runtime().memory().find(expected));
+  // Once each: the push run does not repeat the warning of the failed pull-out run.
+  const auto count = [&](std::string_view text) {
+    int n = 0;
+    for (auto at = text.find(expected); at != std::string_view::npos; at = text.find(expected, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(1, count(run.results()));
+  EXPECT_EQ(1, count(run.files.runtime().memory()));
   EXPECT_EQ(nullptr, run.store.generated_curves.load_settlement_of(1));
 }
 
@@ -242,6 +250,67 @@ TEST(PileHeadCurvesTest, UserCurvesAreNotGenerated) {
   ASSERT_EQ(0, run2.status);
   EXPECT_EQ(nullptr, run2.store.generated_curves.torque_rotation_of(1));
   EXPECT_NE(nullptr, run2.store.generated_curves.load_settlement_of(1));
+}
+
+// Groups 1 and 3 stand alike (same property, same head X); group 2 stands 60 in lower.
+// Each distinct pile's curves are generated and listed once, in the order of its first
+// group; every group gets its distinct pile's curves; a warning of the generation is
+// written for every group, as each group's own generation would write it.
+TEST(PileHeadCurvesTest, GroupsThatStandAlikeShareOneGenerationAndOneListing) {
+  ModelStore alike = EndBearingPile(1, 2.0, 0.0);  // clay with side friction, GJ = 0
+  alike.piles.groups.push_back(alike.piles.groups[0]);
+  alike.piles.groups.push_back(alike.piles.groups[0]);
+  alike.piles.groups[1].x = 60.0;
+  alike.piles.group_count = 3;
+  CurveBuild run(std::move(alike));
+  ASSERT_EQ(0, run.status);
+
+  ModelStore single = EndBearingPile(1, 2.0, 0.0);
+  single.piles.groups[0].x = 60.0;
+  CurveBuild lower(std::move(single));
+  ASSERT_EQ(0, lower.status);
+
+  const GeneratedHeadCurves& g = run.store.generated_curves;
+  bool load_settlement = true;
+  for (auto of : {&GeneratedHeadCurves::load_settlement_of, &GeneratedHeadCurves::torque_rotation_of}) {
+    const GeneratedHeadCurve* c1 = (g.*of)(1);
+    const GeneratedHeadCurve* c2 = (g.*of)(2);
+    const GeneratedHeadCurve* c3 = (g.*of)(3);
+    const GeneratedHeadCurve* alone = (lower.store.generated_curves.*of)(1);
+    ASSERT_TRUE(c1 != nullptr && c2 != nullptr && c3 != nullptr && alone != nullptr);
+    ASSERT_EQ(c1->head.points.size(), c3->head.points.size());
+    bool differ = false;
+    for (std::size_t i = 0; i < c1->head.points.size(); ++i) {
+      EXPECT_EQ(c1->head.points[i].value, c3->head.points[i].value);
+      EXPECT_EQ(c1->head.points[i].displacement, c3->head.points[i].displacement);
+      EXPECT_EQ(alone->head.points[i].value, c2->head.points[i].value);
+      EXPECT_EQ(alone->head.points[i].displacement, c2->head.points[i].displacement);
+      differ = differ || c1->head.points[i].value != c2->head.points[i].value;
+    }
+    // The lower pile has more side friction to carry (with GJ = 0 neither carries torque).
+    if (load_settlement) EXPECT_TRUE(differ);
+    load_settlement = false;
+  }
+
+  auto count = [](const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  // Two runs per load-settlement curve, one T-q table per torque-rotation curve, for
+  // two distinct piles; the first distinct pile's listing comes first.
+  EXPECT_EQ(4, count(run.axial_file(), "T-Z CURVES, PILE PROPERTY:"));
+  EXPECT_EQ(2, count(run.axial_file(), "T-q CURVES, PILE PROPERTY:"));
+  EXPECT_EQ(4, count(run.transfer_file(), "T-Z CURVES"));
+  CurveBuild first(EndBearingPile(1, 2.0, 0.0));
+  const std::string& one = first.axial_file();
+  const std::string& both = run.axial_file();
+  const std::size_t ls_end = one.find("\n     T-q CURVES");
+  ASSERT_NE(std::string::npos, ls_end);
+  EXPECT_EQ(0u, both.find(one.substr(0, ls_end)));
+  // The zero-GJ error lines: once per group whose torque-rotation curve is generated.
+  EXPECT_EQ(3, count(run.results(), "GJ(TORSIONAL RIGIDITY) IS ZERO"));
+  EXPECT_EQ(3, count(run.files.runtime().memory(), "GJ(TORSIONAL RIGIDITY) IS ZERO"));
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ struct NodeCase {
   std::vector<int> last;   // expected last node of each layer
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const NodeCase& c, std::ostream* os) { *os << c.name; }
+
 class PileNodesTest : public ::testing::TestWithParam<NodeCase> {};
 
 TEST_P(PileNodesTest, LayerRanges) {

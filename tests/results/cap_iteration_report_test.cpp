@@ -27,6 +27,9 @@ struct StatusLineCase {
   const char* line;
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const StatusLineCase& c, std::ostream* os) { *os << c.name; }
+
 class StatusLines : public ::testing::TestWithParam<StatusLineCase> {};
 
 TEST_P(StatusLines, ExactText) {

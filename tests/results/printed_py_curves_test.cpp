@@ -448,13 +448,15 @@ TEST(PrintedCurveSkips, EveryRuleWritesItsMessageAndAnEmptyPlotRecord) {
   Model m;
   m.heads = {{0.0, 0.0}, {6.0, 0.0}};
   m.group_py_sets = {0, 1};  // group 2 on input p-y curve set 1
-  Layer user = SoftClayLayer(1, 20.0, 60.0);
+  // The layer of user curves lies below the 40 ft piles: a group without a p-y set
+  // that reached it would be an input error.
+  Layer user = SoftClayLayer(1, 45.0, 60.0);
   user.code = 5;
-  m.layers = {SoftClayLayer(1, 2.0, 20.0), user};
+  m.layers = {SoftClayLayer(1, 2.0, 45.0), user};
   m.requests = {{1, 2.0, {}},    // exactly at the soil top
                 {1, 60.0, {}},   // exactly at the soil bottom
                 {2, 10.0, {}},   // valid depth, group with a user p-y set
-                {1, 30.0, {}},   // in the layer of user curves
+                {1, 50.0, {}},   // in the layer of user curves
                 {1, 1.0, {}},    // above the soil top
                 {1, 2.5, {}}};   // below the soil top, above the ground of group 1
   m.grounds = {3.0, 0.0};
@@ -471,7 +473,7 @@ TEST(PrintedCurveSkips, EveryRuleWritesItsMessageAndAnEmptyPlotRecord) {
        "         CURVE NOT GENERATED SINCE A USER DEFINED P-Y CURVE",
        "         IS SET FOR THIS PILE (    1)"},
       {"         CURVE NUMBER              =    4", "         PILE GROUP NUMBER         =    1",
-       "         CURVE NOT GENERATED SINCE REQUIRED DEPTH,          30.00 FT,",
+       "         CURVE NOT GENERATED SINCE REQUIRED DEPTH,          50.00 FT,",
        "         IS WITHIN LAYER   2, WHICH IS SET AS USER DEFINED P-Y CURVES"},
       {"         CURVE NUMBER              =    5", "         PILE GROUP NUMBER         =    1",
        "         CURVE NOT GENERATED SINCE REQUIRED DEPTH,        1.00 FT,",
@@ -758,9 +760,11 @@ TEST(CurveDataFile, InputPyCurvesAreEvaluatedAtTheSameDeflections) {
   Model m;
   m.heads = {{0.0, 0.0}, {6.0, 0.0}};
   m.group_py_sets = {0, 1};
-  Layer user = SoftClayLayer(1, 20.0, 60.0);
+  // Group 2 is on input p-y curve set 1; the layer of user curves lies below the 40 ft
+  // piles (a group without a p-y set that reached it would be an input error).
+  Layer user = SoftClayLayer(1, 45.0, 60.0);
   user.code = 5;
-  m.layers = {SoftClayLayer(1, 0.0, 20.0), user};
+  m.layers = {SoftClayLayer(1, 0.0, 45.0), user};
   m.print_option = 0;
   m.curve_output = true;
   m.binary = true;
@@ -771,7 +775,7 @@ TEST(CurveDataFile, InputPyCurvesAreEvaluatedAtTheSameDeflections) {
   const BinaryFile f = ReadBinary(run.curves);
   ASSERT_EQ(f.curves.size(), 10u);
   for (const FileCurve& c : f.curves) {
-    const bool on_user = c.group == 2 || c.depth > 20.0;
+    const bool on_user = c.group == 2;
     if (!on_user) continue;
     EXPECT_EQ(c.code, 5) << c.group << " " << c.node;
     ASSERT_EQ(c.points.size(), 3u);

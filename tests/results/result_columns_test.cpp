@@ -18,6 +18,9 @@ struct RuleCase {
   std::set<int> removed;  // 1-based columns
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+
 class ColumnRuleTest : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(ColumnRuleTest, RemovesExactlyTheRuleColumns) {

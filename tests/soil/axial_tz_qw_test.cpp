@@ -105,6 +105,9 @@ struct ShapeCase {
   double t_over_fmax;   // expected t / fmax
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
 class TzShapeTest : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(TzShapeTest, PointOfTheShapeTable) {

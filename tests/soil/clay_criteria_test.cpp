@@ -47,6 +47,9 @@ struct ReactionCase {
   double expected_p;
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const ReactionCase& c, std::ostream* os) { *os << c.name; }
+
 class ClayReaction : public ::testing::TestWithParam<ReactionCase> {};
 
 TEST_P(ClayReaction, MatchesHandValue) {
@@ -266,6 +269,9 @@ struct DefaultCase {
   double expected_y50;        // 2.5 e50 b (soft clay, code 3) or e50 b (code 2)
   double expected_es0_per_x;  // k, for the criteria with an initial k (0: not checked)
 };
+
+// Failure messages name the row, not its bytes.
+void PrintTo(const DefaultCase& c, std::ostream* os) { *os << c.name; }
 
 class ClayDefaults : public ::testing::TestWithParam<DefaultCase> {};
 

@@ -83,6 +83,9 @@ struct PointCase {
   double strain;    // StrainAt
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
+
 class ProfilePointTest : public ::testing::TestWithParam<PointCase> {};
 
 TEST_P(ProfilePointTest, InterpolatesAndExtrapolates) {
@@ -137,6 +140,9 @@ struct ExtentCase {
   const char* line2;
   const char* line3;
 };
+
+// Failure messages name the row, not its bytes.
+void PrintTo(const ExtentCase& c, std::ostream* os) { *os << c.name; }
 
 class ProfileExtentWarningTest : public ::testing::TestWithParam<ExtentCase> {};
 

@@ -53,6 +53,9 @@ struct SectionCase {
   int cross_section;
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const SectionCase& c, std::ostream* os) { *os << c.name; }
+
 class SectionPropertyTest : public ::testing::TestWithParam<SectionCase> {};
 
 TEST_P(SectionPropertyTest, InterpolatesInTheSectionOfTheDepth) {

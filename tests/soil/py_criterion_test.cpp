@@ -70,6 +70,9 @@ struct NameCase {
   std::string_view name;
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
 class CriterionNames : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(CriterionNames, PrintedName) {

@@ -126,6 +126,9 @@ struct ElasticCase {
   double expected;
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const ElasticCase& c, std::ostream* os) { *os << c.name; }
+
 class ElasticSubgrade : public ::testing::TestWithParam<ElasticCase> {};
 
 TEST_P(ElasticSubgrade, LinearUpToTheStressTransferLimit) {
@@ -169,6 +172,9 @@ struct UserCase {
   double expected;
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const UserCase& c, std::ostream* os) { *os << c.name; }
+
 class UserCurves : public ::testing::TestWithParam<UserCase> {};
 
 TEST_P(UserCurves, InterpolatesByDeflectionAndDepth) {
@@ -208,6 +214,22 @@ TEST(UserCurvesCriterion, InitialSlopeInterpolatesByDepth) {
   const UserPyCurveSet set = TwoCurves();
   const UserCurvesAtNode node = LocateUserPyCurves(set, 180.0);
   ExpectRelNear(0.5 * (200.0 + 600.0), node.es0, kRelTol);  // slopes 100/0.5 and 300/0.5
+}
+
+// A curve whose first point is not at y = 0 runs straight from the origin to it: its
+// initial modulus is that line's slope, not the slope from point 1 to point 2.
+TEST(UserCurvesCriterion, InitialSlopeRunsFromTheOriginToAFirstPointAwayFromZero) {
+  UserPyCurve c;
+  c.x = 120.0;
+  c.points = {{100.0, 0.5}, {150.0, 1.5}};  // (p, y): 200 to the first point, 50 beyond
+  ExpectRelNear(200.0, UserPyCurveInitialSlope(c), kRelTol);
+  ExpectRelNear(50.0, UserPyCurveReaction(c, 0.25), kRelTol);  // 200 x 0.25: on that line
+  UserPyCurveSet set;
+  set.curves = {c};
+  ExpectRelNear(200.0, LocateUserPyCurves(set, 60.0).es0, kRelTol);
+  // A first point at the origin keeps the slope of the first segment.
+  c.points = {{0.0, 0.0}, {100.0, 0.5}};
+  ExpectRelNear(200.0, UserPyCurveInitialSlope(c), kRelTol);
 }
 
 TEST(UserCurvesCriterion, CurvesEndingAboveTheNodeGiveStatus5) {

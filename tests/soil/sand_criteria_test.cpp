@@ -202,6 +202,39 @@ TEST(SiltCriterion, SumsTheFrictionalAndCohesiveParts) {
   ExpectRelNear(1.06 * ps, curve.puf, kRelTol);
 }
 
+// What a node adds to the cumulative resistance of the layers below is its static
+// ultimate resistance under either loading: x/b = 1 gives A = 2.11 (sand and silt,
+// Reese) and A = 3 - 0.8 = 2.2 (API sand); the cyclic A (0.75, 0.9) never enters.
+struct CumulativeCase {
+  const char* name;
+  int code;
+  double static_a;
+  double strength;  // silt: c adds the cohesive part (3 + gamma x / c + 0.5) c b
+};
+
+class StaticCumulativeResistance : public ::testing::TestWithParam<CumulativeCase> {};
+
+TEST_P(StaticCumulativeResistance, IsTheStaticUltimateResistanceUnderBothLoadings) {
+  const CumulativeCase& c = GetParam();
+  const double b = 12, x = 12, phi = 30, gamma = 0.06, k = 50;
+  const double ps = ReeseSandPs(Radians(phi), gamma, x, b);
+  const double puc = c.strength > 0 ? (3 + gamma * x / c.strength + 0.5 * x / b) * c.strength * b : 0.0;
+  for (bool cyclic : {false, true}) {
+    CriterionInput in = Sand(c.code, phi, gamma, x, b, k, cyclic);
+    in.strength = c.strength;
+    ErrorCode status = error::kNone;
+    const PreparedCurve curve = PrepareCriterion(in, status);
+    ASSERT_EQ(status, error::kNone);
+    ExpectRelNear(c.static_a * ps + puc, CumulativeResistance(curve), 1e-11);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Criteria, StaticCumulativeResistance,
+                         ::testing::Values(CumulativeCase{"sand", 4, 2.11, 0.0},
+                                           CumulativeCase{"silt", 7, 2.11, 2.0},
+                                           CumulativeCase{"api_sand", 8, 2.2, 0.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Rollins et al. liquefied sand, z = 2 m, b = 0.6 m, y = 50 mm:
 // p = Pd A (B y)^C kN/m with A = 3e-7 (z+1)^6.05, B = 2.8 (z+1)^0.11,
 // C = 2.85 (z+1)^-0.41, Pd = 3.81 ln(0.6) + 5.6.
@@ -232,6 +265,23 @@ TEST(LiquefiedSandCriterion, SiAndEnglishUnits) {
   ExpectRelNear(5.7143 * RollinsP(2.0, 0.6, 50.0), Reaction(en, 50.0 / 25.4), kRelTol);
 }
 
+// Below 0.3 m the diameter factor stays 1 (the formula would fall below 1 and turn
+// negative under 0.23 m); the small-deflection modulus is the secant at 12 mm.
+TEST(LiquefiedSandCriterion, NarrowPileKeepsPdOfOneAndEs0IsTheSecantAt12Millimetres) {
+  CriterionInput si;
+  si.code = 11;
+  si.units_system = 2;
+  si.diameter = 0.25;
+  si.depth_below_ground = 2.0;
+  si.equivalent_depth = 2.0;
+  const double pd_formula = 3.81 * std::log(0.25) + 5.6;
+  ASSERT_LT(pd_formula, 1.0);
+  ExpectRelNear(RollinsP(2.0, 0.25, 50.0) / pd_formula, Reaction(si, 0.05), kRelTol);
+  ErrorCode status = error::kNone;
+  ExpectRelNear(RollinsP(2.0, 0.25, 12.0) / pd_formula / 0.012,
+                SmallDeflectionModulus(PrepareCriterion(si, status)), kRelTol);
+}
+
 // Bad data end the call with the error code and leave no NaN behind.
 struct BadCase {
   std::string name;
@@ -240,6 +290,9 @@ struct BadCase {
   double slope_deg;
   ErrorCode expected;
 };
+
+// Failure messages name the row, not its bytes.
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class SandBadData : public ::testing::TestWithParam<BadCase> {};
 

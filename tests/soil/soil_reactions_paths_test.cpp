@@ -92,6 +92,9 @@ struct CapCase {
   double expected_reaction;  // signed, when evaluated
 };
 
+// Failure messages name the row, not its bytes.
+void PrintTo(const CapCase& c, std::ostream* os) { *os << c.name; }
+
 class SoilReactionsCapTest : public ::testing::TestWithParam<CapCase> {};
 
 // Soft clay from the ground down, c = 10, gamma' = 0.04, e50 = 0.01. With the cap's

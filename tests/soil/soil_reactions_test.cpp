@@ -14,6 +14,7 @@
 #include "pile/pile_nodes.h"
 #include "soil/equivalent_depth.h"
 #include "soil/py_criterion.h"
+#include "soil/sand.h"
 #include "soil/soil_reactions.h"
 
 namespace quarl {
@@ -115,6 +116,29 @@ TEST(SoilReactionsTest, HeadAboveGroundGetsNoSoil) {
   EXPECT_EQ(run.state.ground_x, 20.0);
 }
 
+// The cumulative resistance that sets the equivalent depth of a lower layer is built
+// from the static ultimate resistance of the layers above, under cyclic loading too
+// (the soft clays' 0.72 is the exception). Sand from X = 0 to 30 over soft clay: the
+// sand nodes at X = 10 and 20 add A_static ps x 10 each (x/b = 1 and 2: A = 2.11, 1.48).
+TEST(SoilReactionsTest, SandAboveClayAddsItsStaticResistanceUnderCyclicLoading) {
+  constexpr testing::SoilLayerValues kSand{4, 0.0, 30.0, 0.03, 0.0, 0.0, 30.0, 0.0};
+  constexpr testing::SoilLayerValues kClay{1, 30.0, 300.0, 0.03, 5.0, 5.0, 0.0, 0.01};
+  const ModelStore store = PileIn({kSand, kClay});
+  const SandWedge w = SandWedgeCoefficients(30.0 * std::numbers::pi / 180.0);
+  auto ps = [&](double x) { return std::min(0.03 * x * (w.c1 * x + w.c2 * 10.0), w.c3 * 10.0 * 0.03 * x); };
+  const double f_static = (2.11 * ps(10.0) + 1.48 * ps(20.0)) * 10.0;
+  for (const bool cyclic : {false, true}) {
+    SCOPED_TRACE(cyclic ? "cyclic" : "static");
+    PileRun run;
+    SoilReactionSettings settings;
+    settings.cyclic = cyclic;
+    settings.cycles = 100.0;
+    run.Compute(store, settings);
+    ASSERT_EQ(run.status, error::kNone);
+    ExpectRel(f_static, run.state.cumulative_resistance[1]);
+  }
+}
+
 TEST(SoilReactionsTest, SoilMovementLargerThanDeflectionReversesTheReaction) {
   const ModelStore store = PileIn({kSoftClay});
   PileRun run;
@@ -166,6 +190,45 @@ TEST(SoilReactionsEquivalentDepthTest, SoftClayUnderWeakerSand) {
   EXPECT_EQ(node.layer, 2);
 }
 
+// Weak rock under a softer layer takes the equivalent depth of the layered-soil rule,
+// not its depth below ground: soft clay (c = 10) to X = 20 adds pu(10) x 10 = 3540 at its
+// node X = 10 (Np = 3 + 0.04 + 0.5); the rock (qu = 1000, RQD 0: M = 1000, b = 10) matches
+// it on its shallow branch, M b h + 0.7 M h^2 = F.
+TEST(SoilReactionsEquivalentDepthTest, WeakRockUnderSoftClayUsesTheEquivalentDepth) {
+  const ModelStore store = PileIn(
+      {{1, 0.0, 20.0, 0.04, 10.0, 10.0, 0.0, 0.01}, {9, 20.0, 300.0, 0.04, 1000.0, 1000.0, 0.0, 0.0005}});
+  PileRun run;
+  run.Compute(store, SoilReactionSettings{});
+  ASSERT_EQ(run.status, error::kNone);
+  const double f = run.state.cumulative_resistance[1];
+  ExpectRel(3540.0, f);
+  const double h = run.state.layer_equivalent_depth[1];
+  EXPECT_LT(h, 20.0);  // not the true depth of the rock's top
+  ExpectRel(f, 1000.0 * 10.0 * h + 0.7 * 1000.0 * h * h);
+}
+
+// A lower layer measures its depths from the ground when no layer above it carried a
+// node below the ground: the ground 35 below the head leaves the clay above X = 30
+// without soil nodes, and the sand below answers as if it were the only layer.
+TEST(SoilReactionsEquivalentDepthTest, LowerLayerUsesTheTrueDepthWhenNoLayerAboveCarriedNodes) {
+  const ModelStore layered = PileIn(
+      {{1, 0.0, 30.0, 0.03, 10.0, 10.0, 0.0, 0.01}, {4, 30.0, 300.0, 0.03, 0.0, 0.0, 30.0, 0.0}}, 35.0);
+  const ModelStore alone = PileIn({{4, 0.0, 300.0, 0.03, 0.0, 0.0, 30.0, 0.0}}, 35.0);
+  PileRun a;
+  PileRun b;
+  a.y.fill(0.1);
+  b.y.fill(0.1);
+  a.Compute(layered, SoilReactionSettings{});
+  b.Compute(alone, SoilReactionSettings{});
+  ASSERT_EQ(a.status, error::kNone);
+  ASSERT_EQ(b.status, error::kNone);
+  for (std::size_t i = 0; i <= 10; ++i) {
+    EXPECT_EQ(a.p[i], b.p[i]) << "node " << i + 1;
+    EXPECT_EQ(a.es[i], b.es[i]) << "node " << i + 1;
+  }
+  EXPECT_NE(a.p[4], 0.0);  // X = 40 lies below the ground
+}
+
 // Closed forms of the equivalent depth, lower layer b = 10.
 struct ClosedFormCase {
   const char* name;
@@ -177,6 +240,9 @@ struct ClosedFormCase {
   double f;
   double expected;
 };
+
+// Failure messages name the row, not its bytes.
+void PrintTo(const ClosedFormCase& c, std::ostream* os) { *os << c.name; }
 
 class EquivalentDepthClosedFormTest : public ::testing::TestWithParam<ClosedFormCase> {};
 
@@ -227,6 +293,9 @@ struct StepwiseCase {
   double f;
   bool beyond_reference;  // h lies below the reference depth of the steps
 };
+
+// Failure messages name the row, not its bytes.
+void PrintTo(const StepwiseCase& c, std::ostream* os) { *os << c.name; }
 
 class EquivalentDepthStepwiseTest : public ::testing::TestWithParam<StepwiseCase> {};
 
