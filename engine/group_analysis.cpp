@@ -5,11 +5,13 @@
 #include "cap/cap_spring.h"
 #include "core/wall_clock.h"
 #include "engine/run_report.h"
+#include "engine/stiffness_estimation.h"
 #include "group/analyse_pile_responder.h"
 #include "results/group_factor_tables.h"
 #include "group/rigid_cap_solver.h"
 #include "group/rigid_cap_solver_2d.h"
 #include "results/cap_report_writer.h"
+#include "results/equivalent_stiffness_writer.h"
 #include "results/result_writer.h"
 #include "soil/extent_warning.h"
 
@@ -73,6 +75,33 @@ void SolveCase(RigidCapWorkspace& work, ResultsDataFile* data, ModelStore& store
   }
 }
 
+// The estimation points of a load case: cap analyses under the loads the estimation
+// asks for, with the case's distributed loads on the piles; their pile tables are not
+// written.
+void EstimateCase(RigidCapWorkspace& work, ModelStore& store, FileSet& files, const LoadCase& lc, int number,
+                  const CaseLoads& loads, ErrorCode& status) {
+  if (status != 0) return;
+  store.pile_results.resize(static_cast<std::size_t>(store.piles.group_count));
+  AnalysePileResponder responder(store, WarningSink{&files.results(), &files.runtime()}, &loads);
+  CapReportWriter report(files, store, false);
+  const EstimationSolve solve = [&](const Vector6& load, bool equivalent_pass, Vector6& u, ErrorCode& s) {
+    RigidCapRequest request;
+    request.loads = load;
+    request.report = &report;
+    if (equivalent_pass) {
+      BeginEquivalentStiffnessFile(files, number, s);
+      request.equivalent_stiffness_pass = true;
+      request.write_equivalent_stiffnesses = [&](ErrorCode& st) { WriteEquivalentStiffnesses(store, files, st); };
+    }
+    RigidCapResult result;
+    SolveRigidCap(store, files, responder, work, request, result, s);
+    if (equivalent_pass) EndEquivalentStiffnessFile(files);
+    u = result.displacements;
+    return s == 0 && result.load_fraction >= kFullLoadFraction;
+  };
+  RunStiffnessEstimation(store, files, lc, number, loads.load_at_origin, solve, status);
+}
+
 }  // namespace
 
 LoadCaseSteps DefaultLoadCaseSteps(ResultsDataFile* data) {
@@ -84,7 +113,9 @@ LoadCaseSteps DefaultLoadCaseSteps(ResultsDataFile* data) {
       [data](ModelStore& store, FileSet& files, bool is_combination, ErrorCode& status) {
         WriteEnvelopes(store, files, is_combination, status);
         if (status == 0 && data != nullptr) data->WriteEnvelopes(store, is_combination);
-      }};
+      },
+      [work](ModelStore& store, FileSet& files, const LoadCase& lc, int number, const CaseLoads& loads,
+             ErrorCode& status) { EstimateCase(*work, store, files, lc, number, loads, status); }};
 }
 
 }  // namespace quarl

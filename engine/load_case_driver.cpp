@@ -155,6 +155,14 @@ void RunPass(const std::vector<Item>& items, bool is_combination, ModelStore& st
         BuildCaseLoads(store, n, loads, files.runtime(), status);
       }
       if (status != 0) return;
+      if constexpr (std::is_same_v<Item, LoadCase>) {
+        if (item.stiffness_option >= 1 && steps.estimate) {
+          steps.estimate(store, files, item, n, loads, status);
+          if (status != 0) return;
+          // The estimation points leave their results in the per-pile tables.
+          for (auto& r : store.pile_results) r = PileGroupResults{};
+        }
+      }
 
       files.runtime().EndRecord();
       files.runtime().PutLine("     ANALYSIS DUE TO TOTAL LOAD");

@@ -19,9 +19,15 @@ using GroupAnalysis = std::function<void(ModelStore&, FileSet&, const CaseLoads&
 // combinations when their envelope flag is set.
 using EnvelopeWriter = std::function<void(ModelStore&, FileSet&, bool is_combination, ErrorCode&)>;
 
+// The stiffness estimation points of load case `number` (stiffness_option >= 1), run
+// before its analysis under the total load.
+using StiffnessEstimation =
+    std::function<void(ModelStore&, FileSet&, const LoadCase&, int number, const CaseLoads&, ErrorCode&)>;
+
 struct LoadCaseSteps {
   GroupAnalysis analyse;
   EnvelopeWriter write_envelopes;  // may be empty: no envelope output
+  StiffnessEstimation estimate;    // may be empty: no estimation
 };
 
 // `print_py_request`: the printed p-y curve option the run driver took from the store.

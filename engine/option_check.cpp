@@ -1,5 +1,6 @@
 #include "engine/option_check.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/report_format.h"
@@ -21,12 +22,40 @@ void RejectUnavailableOptions(const ModelStore& store, ReportChannel& runtime, E
          "FLEXIBLE PILE CAP (CONTROL RECORD ITEM 4 = " + std::to_string(c.flexible_cap_option) + ")");
   for (std::size_t n = 0; n < store.load_cases.size(); ++n) {
     const LoadCase& lc = store.load_cases[n];
-    reject(lc.stiffness_option >= 1 && lc.skip != 1,
-           "FOUNDATION STIFFNESS ESTIMATION (LOAD CASE " + std::to_string(n + 1) + ")");
+    const bool estimated = lc.stiffness_option >= 1 && lc.skip != 1;
+    reject(estimated && c.analysis_type == 2,
+           "FOUNDATION STIFFNESS ESTIMATION IN A TWO-DIMENSIONAL ANALYSIS (LOAD CASE " + std::to_string(n + 1) + ")");
+    reject(estimated && lc.specified_flag == 1,
+           "FOUNDATION STIFFNESS ESTIMATION WITH SPECIFIED DISPLACEMENTS (LOAD CASE " + std::to_string(n + 1) + ")");
   }
   if (any) {
     runtime.Flush();
     status = error::kNotAvailable;
+    return;
+  }
+  // The level method reads its 12 parameters after the levels.
+  for (std::size_t n = 0; n < store.load_cases.size(); ++n) {
+    const LoadCase& lc = store.load_cases[n];
+    if (lc.stiffness_option < 11 || lc.skip == 1) continue;
+    const std::string which = "LOAD CASE " + std::to_string(n + 1) + ", STIFFNESS OPTION " +
+                              std::to_string(lc.stiffness_option) + ": ";
+    if (!HasStiffnessParameters(lc) || StiffnessLevelCount(lc) < 1) {
+      WriteFreeForm(runtime, "** ERROR **  " + which + "EXPECTED AT LEAST 13 STIFFNESS VALUES " +
+                                 "(LEVELS AND 12 PARAMETERS), FOUND " +
+                                 std::to_string(lc.stiffness_levels.size()));
+      any = true;
+      continue;
+    }
+    const StiffnessParameters p = GetStiffnessParameters(lc);
+    if (p.target_method != 0.0 && (p.target_dof < 1.0 || p.target_dof > 6.0 || p.target_dof != std::floor(p.target_dof))) {
+      WriteFreeForm(runtime, "** ERROR **  " + which + "EXPECTED A TARGET DOF 1 TO 6, FOUND " +
+                                 std::to_string(p.target_dof));
+      any = true;
+    }
+  }
+  if (any) {
+    runtime.Flush();
+    status = error::kInputData;
   }
 }
 

@@ -126,10 +126,11 @@ PileAnalysisOutcome AnalysePile(const ModelStore& store, int group,
   n *= pile.axial_factor;
 
   // 4. Torque; a pinned head carries none, and a plane analysis has no torsion.
+  const bool pinned = pile.connection_y == kConnectionPinned || pile.connection_z == kConnectionPinned;
   double torque = 0.0;
   if (!plane) {
     torque = PileTorque(store, group, u[3], warnings);
-    if (pile.connection_y == kConnectionPinned || pile.connection_z == kConnectionPinned) torque = 0.0;
+    if (pinned) torque = 0.0;
   }
 
   // 5. Discretisation.
@@ -198,12 +199,13 @@ PileAnalysisOutcome AnalysePile(const ModelStore& store, int group,
                      scratch.axial_displacement, t.rotation, slot->nodes);
   } else if (control.pass_mode == kPilePassEquivalentStiffness) {
     // A plane analysis takes no initial slope for a pile without axial displacement:
-    // its axial stiffness is then 0.
+    // its axial stiffness is then 0. A pinned head carries no torque, so it has no
+    // torsional stiffness either.
     const double initial_ls = plane ? 0.0 : InitialSlope(PointsOf(LoadSettlementCurveOf(store, group)));
+    const double initial_tr =
+        plane || pinned ? 0.0 : InitialSlope(PointsOf(TorqueRotationCurveOf(store, group)));
     StoreEquivalentStiffness(increments, scratch.nodes.increment_length, scratch.profile, n, u[0],
-                             initial_ls, torque, u[3],
-                             plane ? 0.0 : InitialSlope(PointsOf(TorqueRotationCurveOf(store, group))),
-                             slot->equivalent);
+                             initial_ls, torque, u[3], initial_tr, slot->equivalent);
   }
   return outcome;
 }

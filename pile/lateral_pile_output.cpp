@@ -104,8 +104,9 @@ void StoreEquivalentStiffness(int increments, double increment_length,
   out.secant_modulus.fill(0.0);
   for (int i = kPileHeadSlot; i <= TipSlot(increments); ++i) {
     out.distance[i] = (i - kPileHeadSlot) * increment_length;
-    const double y = profile.y.deflection[i];
-    out.secant_modulus[i] = std::abs(y) <= kZeroMagnitude ? 0.0 : profile.y.reaction[i] / y;
+    // The modulus both bending planes share (read at the resultant deflection), so a
+    // node that does not deflect in plane y still has its lateral stiffness.
+    out.secant_modulus[i] = profile.secant_modulus[i];
   }
 }
 

@@ -58,7 +58,8 @@ void StoreNodeResults(const LateralPileInput& input, const LateralPileProfile& p
 // Equivalent-stiffness pass. Axial stiffness = axial force / axial displacement, or
 // `initial_ls_slope` when |axial displacement| <= kZeroMagnitude; torsional stiffness
 // likewise with the twist and `initial_tr_slope`. Along the pile the distance from the
-// head and the secant modulus p / y of plane y (0 where |y| <= kZeroMagnitude).
+// head and the secant soil modulus of the last solution, which both bending planes
+// share (it is read at the resultant deflection of the node).
 void StoreEquivalentStiffness(int increments, double increment_length,
                               const LateralPileProfile& profile, double axial_force,
                               double axial_displacement, double initial_ls_slope, double torque,

@@ -43,7 +43,7 @@ struct Recorder {
                              std::ofstream(stop_file) << "1\n";
                            }
                          },
-                         {}};
+                         {}, {}};
   }
 };
 

@@ -72,8 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
                      s.control.binary_curves_option = 1;
                    },
                    ""},
-        OptionCase{"StiffnessEstimation", [](ModelStore& s) { s.load_cases[0].stiffness_option = 1; },
-                   "FOUNDATION STIFFNESS ESTIMATION (LOAD CASE 1)"},
+        OptionCase{"StiffnessEstimation", [](ModelStore& s) { s.load_cases[0].stiffness_option = 1; }, ""},
+        OptionCase{"StiffnessWithSpecifiedDisplacements",
+                   [](ModelStore& s) {
+                     s.load_cases[0].stiffness_option = 1;
+                     s.load_cases[0].specified_flag = 1;
+                   },
+                   "FOUNDATION STIFFNESS ESTIMATION WITH SPECIFIED DISPLACEMENTS (LOAD CASE 1)"},
         OptionCase{"SkippedStiffnessCase",
                    [](ModelStore& s) {
                      s.load_cases[0].stiffness_option = 1;
@@ -81,6 +86,42 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    ""}),
     [](const ::testing::TestParamInfo<OptionCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace quarl
+
+namespace quarl {
+namespace {
+
+// The level method needs its 12 parameters: a shorter list is an input error.
+TEST(UnavailableOptionsTest, LevelMethodWithoutItsParametersIsAnInputError) {
+  ModelStore store;
+  store.load_cases.resize(1);
+  store.load_cases[0].stiffness_option = 11;
+  store.load_cases[0].stiffness_levels = {0.5, 1.0};
+  ReportChannel runtime;
+  runtime.OpenMemory();
+  ErrorCode status = 0;
+  RejectUnavailableOptions(store, runtime, status);
+  EXPECT_EQ(status, error::kInputData);
+  EXPECT_EQ(runtime.memory(),
+            " ** ERROR **  LOAD CASE 1, STIFFNESS OPTION 11: EXPECTED AT LEAST 13 STIFFNESS VALUES "
+            "(LEVELS AND 12 PARAMETERS), FOUND 2\n");
+}
+
+TEST(UnavailableOptionsTest, StiffnessInAPlaneAnalysisIsRefused) {
+  ModelStore store;
+  store.load_cases.resize(1);
+  store.control.analysis_type = 2;
+  store.load_cases[0].stiffness_option = 1;
+  ReportChannel runtime;
+  runtime.OpenMemory();
+  ErrorCode status = 0;
+  RejectUnavailableOptions(store, runtime, status);
+  EXPECT_EQ(status, error::kNotAvailable);
+  EXPECT_NE(runtime.memory().find("FOUNDATION STIFFNESS ESTIMATION IN A TWO-DIMENSIONAL ANALYSIS (LOAD CASE 1)"),
+            std::string::npos);
+}
 
 }  // namespace
 }  // namespace quarl

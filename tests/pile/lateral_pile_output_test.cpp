@@ -42,7 +42,9 @@ TEST(LateralPileOutputTest, OtherShapesAddThePlanesAndNonlinearHasNoBendingTerm)
   EXPECT_NEAR(StressAtNode(s, 6.0, -3.0, 5.0).total, 3.0, kTol);
 }
 
-TEST(LateralPileOutputTest, ZeroDeflectionGivesZeroSecantModulus) {
+// The soil modulus is read at the resultant deflection, so both planes share it: a pile
+// that does not deflect (a purely axial load) keeps its lateral springs.
+TEST(LateralPileOutputTest, UndeflectedPileKeepsTheSharedSecantModulus) {
   constexpr int kN = 20;
   LateralPileInput in = ElasticPile(kN, 200.0, 1.0e9);  // head held at zero, no load
   in.plane_y.head = {kConnectionFixed, 0.0, 0.0, 0.0};
@@ -55,7 +57,7 @@ TEST(LateralPileOutputTest, ZeroDeflectionGivesZeroSecantModulus) {
   StoreEquivalentStiffness(kN, in.increment_length, *profile, 0.0, 0.0, 123.0, 0.0, 0.0, 45.0,
                            *out);
   for (int i = kPileHeadSlot; i <= TipSlot(kN); ++i) {
-    EXPECT_EQ(out->secant_modulus[i], 0.0) << "slot " << i;
+    EXPECT_NEAR(out->secant_modulus[i], 500.0, 500.0 * kTol) << "slot " << i;
     EXPECT_EQ(out->distance[i], (i - kPileHeadSlot) * 10.0);
   }
   // Zero displacements: the initial slopes of the head curves.
@@ -77,6 +79,22 @@ TEST(LateralPileOutputTest, EquivalentStiffnessOfADeflectedPile) {
   EXPECT_EQ(out->axial_stiffness, 600.0);
   EXPECT_EQ(out->torsional_stiffness, 20.0);
   EXPECT_NEAR(out->secant_modulus[kPileHeadSlot], 500.0, 500.0 * kTol);
+}
+
+// A pile deflected only in plane z still has its lateral springs in the estimation.
+TEST(LateralPileOutputTest, DeflectionInPlaneZAloneKeepsTheSprings) {
+  constexpr int kN = 20;
+  LateralPileInput in = ElasticPile(kN, 2000.0, 1.0e9);
+  in.plane_z.head = {kConnectionPinned, 1.0, 0.0, 0.0};
+  ConstantSprings springs(500.0);
+  auto profile = std::make_unique<LateralPileProfile>();
+  ErrorCode status = error::kNone;
+  SolveLaterallyLoadedPile(in, springs, *profile, status);
+  auto out = std::make_unique<PileEquivalentStiffness>();
+  StoreEquivalentStiffness(kN, in.increment_length, *profile, 0.0, 0.0, 1.0, 0.0, 0.0, 1.0, *out);
+  for (int i = kPileHeadSlot; i <= TipSlot(kN); ++i) {
+    EXPECT_NEAR(out->secant_modulus[i], 500.0, 500.0 * kTol) << "slot " << i;
+  }
 }
 
 TEST(LateralPileOutputTest, NodeResultsCarryResultantsAndGlobalDisplacements) {

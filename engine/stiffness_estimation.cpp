@@ -1,0 +1,313 @@
+#include "engine/stiffness_estimation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cap/captstf.h"
+#include "cap/equivalent_stiffness_reader.h"
+#include "cap/flexibility_estimate.h"
+#include "cap/target_factor.h"
+#include "core/report_format.h"
+#include "results/stiffness_estimation_report.h"
+
+namespace quarl {
+
+namespace {
+
+constexpr int kDofs = 6;
+// A target iteration needs a zero-load (or first) analysis and one more; the history
+// bounds the number of analyses per level.
+constexpr int kMinTargetIterations = 2;
+constexpr int kMaxTargetIterations = kTargetHistorySize - 1;
+
+void PutNumberedLine(ReportChannel& ch, std::string_view before, std::string_view a, int x, std::string_view b,
+                     int y) {
+  ch.Put(before);
+  ch.Put(a);
+  PutInteger(ch, 5, x);
+  ch.Put(b);
+  PutInteger(ch, 5, y);
+  ch.EndRecord();
+}
+
+void WriteDofHeader(FileSet& files, int p, bool skipped, int levels) {
+  static constexpr std::string_view kResultText[] = {"DOF   : 1 (FORCE X)",  "DOF   : 2 (FORCE Y)",
+                                                     "DOF   : 3 (FORCE Z)",  "DOF   : 4 (MOMENT X)",
+                                                     "DOF   : 5 (MOMENT Y)", "DOF   : 6 (MOMENT Z)"};
+  static constexpr std::string_view kGraphicsText[] = {"CAP FLEX., 1, FORCE X",  "CAP FLEX., 2, FORCE Y",
+                                                       "CAP FLEX., 3, FORCE Z",  "CAP FLEX., 4, MOMENT X",
+                                                       "CAP FLEX., 5, MOMENT Y", "CAP FLEX., 6, MOMENT Z"};
+  for (ReportChannel* ch : {&files.results(), &files.summary()}) {
+    ch->EndRecord();
+    ch->PutLine("     " + std::string(kResultText[p - 1]));
+  }
+  files.graphics().PutLine("     " + std::string(kGraphicsText[p - 1]));
+  if (!skipped) return;
+  for (ReportChannel* ch : {&files.results(), &files.summary()}) {
+    ch->EndRecord();
+    ch->PutLine("             DOF NOT CONSIDERED SINCE APPLIED FORCE AT CAP IS ZERO");
+  }
+  for (int j = 1; j <= levels; ++j) {
+    PutNumberedLine(files.status(), "      ", "DOF : ", p, " POINT : ", j);
+    files.status().PutLine("    5 ANALYSIS SKIPPPED APPLIED FORCE AT CAP IS ZERO");
+    ReportChannel& g = files.graphics();
+    g.Put("     ");
+    PutInteger(g, 5, -j);
+    g.Put("  ");
+    WriteBlanks(g, 2);
+    WriteNumber(g, 18, 8, 0.0);
+    EndLine(g);
+  }
+}
+
+void RunFlexibilityMethod(ModelStore& store, FileSet& files, const LoadCase& lc, const Vector6& load,
+                          const EstimationSolve& solve, ErrorCode& status) {
+  const std::vector<double>& levels = lc.stiffness_levels;
+  const int n = static_cast<int>(levels.size());
+  for (ReportChannel* ch : {&files.results(), &files.summary()}) {
+    ch->EndRecord();
+    ch->EndRecord();
+    ch->PutLine("     * PILE CAP FLEXIBILITY ESTIMATION *");
+  }
+  files.graphics().PutLine("     * PILE CAP FLEXIBILITY ESTIMATION *");
+  files.runtime().PutLine("     * PILE CAP FLEXIBILITY ESTIMATION *");
+  int current_dof = 0;
+  int current_level = 0;
+  const CapAnalysis analyse = [&](const Vector6& l, Vector6& d) {
+    if (status != error::kNone) return false;
+    ++current_level;
+    PutNumberedLine(files.runtime(), "     ", "DOF : ", current_dof, " POINT : ", current_level);
+    PutNumberedLine(files.status(), "      ", "DOF : ", current_dof, " POINT : ", current_level);
+    return solve(l, false, d, status);
+  };
+  const StiffnessReportChannels out{&files.results(), &files.summary(), &files.graphics()};
+  FlexibilityRecords records;
+  EstimateFlexibility(
+      load, levels, kDofs, analyse, records,
+      [&](int p, bool skipped) {
+        current_dof = p;
+        current_level = 0;
+        WriteDofHeader(files, p, skipped, n);
+      },
+      [&](int p, bool skipped) {
+        if (!skipped && status == error::kNone) WriteDofLevelTables(out, store.units, store.labels, p, records);
+      });
+  if (status != error::kNone) return;
+  if (lc.stiffness_matrix_option == 1) {
+    files.runtime().PutLine("     * PILE CAP STIFFNESS ESTIMATION *");
+    WriteFlexibilityStiffness(out, store.units, store.labels, records, levels, lc.diagonal_only_option == 1);
+  }
+}
+
+void WriteStiffnessHeading(FileSet& files, bool target_method) {
+  for (ReportChannel* ch : {&files.results(), &files.summary()}) {
+    ch->EndRecord();
+    ch->EndRecord();
+    ch->PutLine("     * PILE CAP STIFFNESS ESTIMATION *");
+    ch->PutLine(target_method ? "     - BASED ON TARGET DEFLECTION   " : "     - BASED ON TOTAL APPLIED LOAD  ");
+  }
+  files.graphics().PutLine("     * PILE CAP STIFFNESS ESTIMATION *");
+  files.runtime().EndRecord();
+  files.runtime().PutLine("     * PILE CAP STIFFNESS ESTIMATION *");
+}
+
+void PointLine(ReportChannel& ch, std::string_view before, int p, int count, double f) {
+  ch.Put(before);
+  ch.Put("STIFFNESS ESTIMATION, POINT : ");
+  PutInteger(ch, 4, p);
+  ch.Put("/");
+  PutInteger(ch, 4, count);
+  ch.Put(" FACTOR : ");
+  PutFixed(ch, 12, 5, f);
+  ch.EndRecord();
+}
+
+void IterationLine(ReportChannel& ch, std::string_view before, int h, double g) {
+  ch.Put(before);
+  ch.Put("STIFFNESS ESTIMATION, ITER : ");
+  PutInteger(ch, 5, h);
+  ch.Put(" FACTOR : ");
+  PutFixed(ch, 12, 5, g);
+  ch.EndRecord();
+}
+
+// The springs the last analysis wrote, read back from the equivalent stiffness file.
+bool ReadSprings(ModelStore& store, FileSet& files, std::vector<EquivalentPileSprings>& springs,
+                 ErrorCode& status) {
+  ReportChannel& ch = files.channel(FileRole::kEquivalentStiffness);
+  std::string text;
+  if (ch.in_memory()) {
+    text = ch.memory();
+  } else {
+    std::ifstream in(files.names.of(FileRole::kEquivalentStiffness));
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+  }
+  std::vector<int> increments;
+  for (int g = 1; g <= store.piles.group_count; ++g) {
+    increments.push_back(store.pile_properties.property(store.piles.group(g).pile_property).increments);
+  }
+  ReadEquivalentStiffnessFile(text, kDofs, increments, springs, files.runtime(), status);
+  return status == error::kNone;
+}
+
+void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int case_number, const Vector6& load,
+                    const EstimationSolve& solve, ErrorCode& status) {
+  const StiffnessParameters sp = GetStiffnessParameters(lc);
+  const int levels = StiffnessLevelCount(lc);
+  const bool target_method = sp.target_method != 0.0;
+  const int d = static_cast<int>(sp.target_dof);
+  const bool scale_target_only = target_method && sp.scale_target_only != 0.0;
+  const int max_analyses =
+      target_method ? std::clamp(static_cast<int>(sp.target_iterations), kMinTargetIterations, kMaxTargetIterations)
+                    : 1;
+  const double tolerance = target_method ? sp.target_tolerance : 1.0;
+  const bool geometric = sp.axial_load_effect > 0.0;
+  ReportChannel& points = files.channel(FileRole::kStiffnessPoints);
+  points.Put("     LOAD CASE=");
+  PutInteger(points, 5, case_number);
+  points.Put("     NPOINTS=");
+  PutInteger(points, 5, levels);
+  points.EndRecord();
+  WriteStiffnessHeading(files, target_method);
+  TargetHistory first_pair;  // the first pair of the first level starts every later level
+  const StiffnessReportChannels out{&files.results(), &files.summary(), &files.graphics()};
+  for (int p = 1; p <= levels && status == error::kNone; ++p) {
+    const double f = lc.stiffness_levels[static_cast<std::size_t>(p - 1)];
+    const double target = (d >= 1 && d <= kDofs) ? sp.target_values[static_cast<std::size_t>(d - 1)] * f : 0.0;
+    Vector6 pf = load;
+    for (int i = 0; i < kDofs; ++i) {
+      if (!scale_target_only || i == d - 1) pf[static_cast<std::size_t>(i)] *= f;
+    }
+    files.runtime().EndRecord();
+    PointLine(files.runtime(), "     ", p, levels, f);
+    PointLine(files.status(), "      ", p, levels, f);
+    files.results().EndRecord();
+    files.results().Put("    ");
+    files.results().Put("   N:");
+    PutInteger(files.results(), 5, p);
+    files.results().Put("  FACTOR :");
+    PutFixed(files.results(), 10, 4, f);
+    files.results().EndRecord();
+
+    TargetHistory history = p == 1 ? TargetHistory{} : first_pair;
+    bool accepted = false;
+    Vector6 u{};
+    Vector6 level_load{};
+    double computed = 0.0;
+    for (int k = 1; k <= max_analyses; ++k) {
+      double g = f;
+      Vector6 l = pf;
+      if (target_method) {
+        g = history.count == 1 ? 1.0 : UpdateTargetFactor(history, target);
+        for (int i = 0; i < kDofs; ++i) {
+          if (!scale_target_only || i == d - 1) l[static_cast<std::size_t>(i)] *= g;
+        }
+        files.runtime().EndRecord();
+        IterationLine(files.runtime(), "", history.count, g);
+        files.runtime().EndRecord();
+        files.runtime().Put("LOAD : ");
+        for (double x : l) PutScientific(files.runtime(), 13, 5, x);
+        files.runtime().EndRecord();
+        IterationLine(files.channel(FileRole::kIterationTrace), "", history.count, g);
+      }
+      IterationLine(files.status(), "      ", history.count, g);
+      const bool ok = solve(l, true, u, status);
+      if (status != error::kNone) return;
+      if (!ok) break;
+      level_load = l;
+      computed = (d >= 1 && d <= kDofs) ? u[static_cast<std::size_t>(d - 1)] : 0.0;
+      if (!target_method) {
+        accepted = true;
+        break;
+      }
+      const double error = target != 0.0 ? std::fabs((computed - target) / target) : 0.0;
+      const bool last = k == max_analyses;
+      if (history.count > 0 || last) {
+        ReportChannel& rt = files.runtime();
+        rt.EndRecord();
+        rt.Put(last && error > tolerance / 100.0 ? "STIFFNESS ESTIMATION,  MAX. ITER. REACHED,  COMPUTED DEF.: "
+                                                 : "STIFFNESS ESTIMATION,  COMPUTED DEF.: ");
+        PutFixed(rt, 11, 4, computed);
+        rt.Put(" TARGET DEF.: ");
+        PutFixed(rt, 11, 4, target);
+        rt.Put(" ERROR(%): ");
+        PutFixed(rt, 11, 4, 100.0 * error);
+        rt.EndRecord();
+        // The first analysis of a level (zero load at the first level) is never accepted.
+        if (error <= tolerance / 100.0 || last) {
+          accepted = true;
+          break;
+        }
+      }
+      if (history.count == 0 && p == 1) first_pair.Append(computed, g);
+      history.Append(computed, g);
+    }
+    if (!accepted) {
+      ReportChannel& g = files.graphics();
+      g.Put("       -1");
+      g.Put("   N:");
+      PutInteger(g, 5, p);
+      g.Put("  FACTOR :");
+      PutFixed(g, 10, 4, f);
+      g.EndRecord();
+      continue;
+    }
+    std::vector<EquivalentPileSprings> springs;
+    if (!ReadSprings(store, files, springs, status)) return;
+    points.Put("     POINT=");
+    PutInteger(points, 5, p);
+    points.EndRecord();
+    points.Put("     NPILES=");
+    PutInteger(points, 5, store.piles.group_count);
+    points.EndRecord();
+    const Matrix6 k = CAPTSTF(store, springs, geometric, status);
+    if (status != error::kNone) return;
+    ReportChannel& trace = files.channel(FileRole::kStiffnessTrace);
+    trace.PutLine("     * EQV. STIFFNESS MATRIX AT ORIGIN *");
+    for (int i = 0; i < kDofs; ++i) {
+      trace.Put("     ");
+      for (int j = 0; j < kDofs; ++j) WriteNumber(trace, 19, 5, At(k, i, j));
+      EndLine(trace);
+    }
+    WriteCapStiffnessLevel(out, store.units, store.labels, p, f,
+                           TargetLine{target_method, d, target, computed}, level_load, u, k);
+  }
+}
+
+}  // namespace
+
+void BeginEquivalentStiffnessFile(FileSet& files, int case_number, ErrorCode& status) {
+  if (status != error::kNone) return;
+  ReportChannel& ch = files.channel(FileRole::kEquivalentStiffness);
+  if (ch.in_memory()) {
+    ch.OpenMemory();
+  } else if (!files.OpenOutput(FileRole::kEquivalentStiffness, false, status)) {
+    return;
+  }
+  ch.Put("LOAD CASE : ");
+  PutInteger(ch, 5, case_number);
+  ch.EndRecord();
+}
+
+void EndEquivalentStiffnessFile(FileSet& files) {
+  ReportChannel& ch = files.channel(FileRole::kEquivalentStiffness);
+  if (!ch.in_memory()) ch.Close();
+}
+
+void RunStiffnessEstimation(ModelStore& store, FileSet& files, const LoadCase& load_case, int case_number,
+                            const Vector6& load, const EstimationSolve& solve, ErrorCode& status) {
+  if (status != error::kNone || load_case.stiffness_option < 1) return;
+  if (load_case.stiffness_option <= 10) {
+    RunFlexibilityMethod(store, files, load_case, load, solve, status);
+  } else {
+    RunLevelMethod(store, files, load_case, case_number, load, solve, status);
+  }
+}
+
+}  // namespace quarl

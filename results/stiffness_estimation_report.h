@@ -1,0 +1,53 @@
+#pragma once
+// The reports of the cap stiffness estimation in a space analysis (six DOFs at the
+// origin): the table of one DOF of the flexibility method (applied load, cap
+// displacements and flexibility coefficients per level), the stiffness matrices the
+// flexibility matrices invert into, and the equivalent stiffness matrix of a level of
+// the level method (CAPTSTF).
+//
+// Forces and stiffnesses in the results and summary files pass through ForceForOutput,
+// flexibility coefficients through ForceFromOutput; the graphics file carries internal
+// values. Every number is written with WriteNumber.
+
+#include "cap/flexibility_estimate.h"
+#include "core/report_channel.h"
+#include "core/units.h"
+#include "group/cap_vectors.h"
+
+namespace quarl {
+
+struct StiffnessReportChannels {
+  ReportChannel* results = nullptr;
+  ReportChannel* summary = nullptr;
+  ReportChannel* graphics = nullptr;
+};
+
+// DOF p (1-based) of the flexibility method, after its levels: the applied load and the
+// cap displacements of every level (results; graphics rows), then the flexibility
+// coefficients (results and summary). A level whose analysis failed prints "NO
+// CONVERGENCE ON PILE CAP" in place of its rows.
+void WriteDofLevelTables(const StiffnessReportChannels& out, const Units& units, const UnitLabels& labels,
+                         int p, const FlexibilityRecords& records);
+
+// The "* PILE CAP STIFFNESS ESTIMATION *" matrices of the flexibility method, one per
+// level: the full matrix, or with `diagonal_only` the diagonal; the components that
+// could not be estimated are named in a warning. A level whose flexibility matrix is
+// singular prints that matrix with a warning in place of a stiffness.
+void WriteFlexibilityStiffness(const StiffnessReportChannels& out, const Units& units,
+                               const UnitLabels& labels, const FlexibilityRecords& records,
+                               std::span<const double> levels, bool diagonal_only);
+
+// The target line of a level of the target-deflection method.
+struct TargetLine {
+  bool active = false;   // target method
+  int dof = 1;           // 1..6
+  double target = 0.0;
+  double computed = 0.0;
+};
+
+// The report of CAPTSTF for level point p with factor f.
+void WriteCapStiffnessLevel(const StiffnessReportChannels& out, const Units& units, const UnitLabels& labels,
+                            int p, double f, const TargetLine& target, const Vector6& load,
+                            const Vector6& displacement, const Matrix6& k);
+
+}  // namespace quarl
