@@ -31,6 +31,7 @@
 #include "core/moment_curvature.h"
 #include "core/pile_group.h"
 #include "core/pile_property.h"
+#include "core/printed_py_curve_record.h"
 #include "core/section_property_table.h"
 #include "core/soil_layer.h"
 #include "core/soil_movement.h"
@@ -117,6 +118,8 @@ struct ModelStore {
   // g - 1), written by the output passes of the pile analyses; and their envelopes.
   std::vector<PileGroupResults> pile_results;
   ResultEnvelopes envelopes;
+  // The printed p-y curves of the run (TABLE N), one record per print request.
+  std::vector<PrintedPyCurveRecord> printed_py_curves;
 
   std::int32_t curve_error = 0;     // set by the soil curve generators on bad soil data
   bool printing_pass = false;       // set by the cap iteration during its final, printing pass

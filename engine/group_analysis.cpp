@@ -78,8 +78,8 @@ void SolveCase(RigidCapWorkspace& work, ResultsDataFile* data, ModelStore& store
 // The estimation points of a load case: cap analyses under the loads the estimation
 // asks for, with the case's distributed loads on the piles; their pile tables are not
 // written.
-void EstimateCase(RigidCapWorkspace& work, ModelStore& store, FileSet& files, const LoadCase& lc, int number,
-                  const CaseLoads& loads, ErrorCode& status) {
+void EstimateCase(RigidCapWorkspace& work, ResultsDataFile* data, ModelStore& store, FileSet& files,
+                  const LoadCase& lc, int number, const CaseLoads& loads, ErrorCode& status) {
   if (status != 0) return;
   store.pile_results.resize(static_cast<std::size_t>(store.piles.group_count));
   AnalysePileResponder responder(store, WarningSink{&files.results(), &files.runtime()}, &loads);
@@ -99,7 +99,10 @@ void EstimateCase(RigidCapWorkspace& work, ModelStore& store, FileSet& files, co
     u = result.displacements;
     return s == 0 && result.load_fraction >= kFullLoadFraction;
   };
-  RunStiffnessEstimation(store, files, lc, number, loads.load_at_origin, solve, status);
+  StiffnessEstimate estimate;
+  RunStiffnessEstimation(store, files, lc, number, loads.load_at_origin, solve, status,
+                         data != nullptr ? &estimate : nullptr);
+  if (status == 0 && data != nullptr) data->WriteStiffnessEstimation(store, estimate);
 }
 
 }  // namespace
@@ -114,8 +117,8 @@ LoadCaseSteps DefaultLoadCaseSteps(ResultsDataFile* data) {
         WriteEnvelopes(store, files, is_combination, status);
         if (status == 0 && data != nullptr) data->WriteEnvelopes(store, is_combination);
       },
-      [work](ModelStore& store, FileSet& files, const LoadCase& lc, int number, const CaseLoads& loads,
-             ErrorCode& status) { EstimateCase(*work, store, files, lc, number, loads, status); }};
+      [work, data](ModelStore& store, FileSet& files, const LoadCase& lc, int number, const CaseLoads& loads,
+                   ErrorCode& status) { EstimateCase(*work, data, store, files, lc, number, loads, status); }};
 }
 
 }  // namespace quarl

@@ -237,7 +237,7 @@ void WriteCurvesAfterAnalysis(ModelStore& store, FileSet& files, ErrorCode& stat
     ReportChannel& echo = files.echo();
     for (int i = 0; i < 5; ++i) echo.EndRecord();
     echo.PutLine("     * TABLE N *   PRINTED P-Y CURVES");
-    PrintGeneratedPyCurves(store, files, status);
+    PrintGeneratedPyCurves(store, files, status, &store.printed_py_curves);
     echo.Flush();
     files.plot().Flush();
     if (status != 0) return;

@@ -64,8 +64,26 @@ void WriteDofHeader(FileSet& files, int p, bool skipped, int levels) {
   }
 }
 
+// The flexibility method's tables and, with the matrix option, each level's matrices as
+// the report shows them (a DOF not estimated carries the report's 1.0).
+void KeepFlexibility(const ModelStore& store, const LoadCase& lc, const FlexibilityRecords& records,
+                     StiffnessEstimate* kept) {
+  if (kept == nullptr) return;
+  kept->flexibility_method = true;
+  kept->diagonal_only = lc.diagonal_only_option == 1;
+  kept->ndof = records.ndof;
+  kept->levels.assign(lc.stiffness_levels.begin(),
+                      lc.stiffness_levels.begin() + std::min<std::ptrdiff_t>(records.levels, std::ssize(lc.stiffness_levels)));
+  kept->flexibility = records;
+  if (lc.stiffness_matrix_option != 1) return;
+  const bool thousands = ForceForOutput(store.units, 1.0) < static_cast<double>(0.1f);
+  for (int j = 0; j < records.levels; ++j) {
+    kept->level_matrices.push_back(StiffnessOfLevel(records, j, kept->diagonal_only, thousands));
+  }
+}
+
 void RunFlexibilityMethod(ModelStore& store, FileSet& files, const LoadCase& lc, const Vector6& load,
-                          const EstimationSolve& solve, ErrorCode& status) {
+                          const EstimationSolve& solve, StiffnessEstimate* kept, ErrorCode& status) {
   const std::vector<double>& levels = lc.stiffness_levels;
   const int n = static_cast<int>(levels.size());
   for (ReportChannel* ch : {&files.results(), &files.summary()}) {
@@ -97,6 +115,7 @@ void RunFlexibilityMethod(ModelStore& store, FileSet& files, const LoadCase& lc,
         if (!skipped && status == error::kNone) WriteDofLevelTables(out, store.units, store.labels, p, records);
       });
   if (status != error::kNone) return;
+  KeepFlexibility(store, lc, records, kept);
   if (lc.stiffness_matrix_option == 1) {
     files.runtime().PutLine("     * PILE CAP STIFFNESS ESTIMATION *");
     WriteFlexibilityStiffness(out, store.units, store.labels, records, levels, lc.diagonal_only_option == 1);
@@ -157,7 +176,7 @@ bool ReadSprings(ModelStore& store, FileSet& files, std::vector<EquivalentPileSp
 }
 
 void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int case_number, const Vector6& load,
-                    const EstimationSolve& solve, ErrorCode& status) {
+                    const EstimationSolve& solve, StiffnessEstimate* kept, ErrorCode& status) {
   const StiffnessParameters sp = GetStiffnessParameters(lc);
   const int levels = StiffnessLevelCount(lc);
   const bool target_method = sp.target_method != 0.0;
@@ -177,6 +196,11 @@ void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int c
   WriteStiffnessHeading(files, target_method);
   TargetHistory first_pair;  // the first pair of the first level starts every later level
   const StiffnessReportChannels out{&files.results(), &files.summary(), &files.graphics()};
+  if (kept != nullptr) {
+    kept->flexibility_method = false;
+    kept->target_method = target_method;
+    kept->levels.assign(lc.stiffness_levels.begin(), lc.stiffness_levels.begin() + levels);
+  }
   for (int p = 1; p <= levels && status == error::kNone; ++p) {
     const double f = lc.stiffness_levels[static_cast<std::size_t>(p - 1)];
     const double target = (d >= 1 && d <= kDofs) ? sp.target_values[static_cast<std::size_t>(d - 1)] * f : 0.0;
@@ -248,6 +272,12 @@ void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int c
       if (history.count == 0 && p == 1) first_pair.Append(computed, g);
       history.Append(computed, g);
     }
+    EstimatedLevel* level = nullptr;
+    if (kept != nullptr) {
+      level = &kept->points.emplace_back();
+      level->point = p;
+      level->factor = f;
+    }
     if (!accepted) {
       ReportChannel& g = files.graphics();
       g.Put("       -1");
@@ -275,6 +305,16 @@ void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int c
       for (int j = 0; j < kDofs; ++j) WriteNumber(trace, 19, 5, At(k, i, j));
       EndLine(trace);
     }
+    if (level != nullptr) {
+      level->accepted = true;
+      level->target_active = target_method;
+      level->target_dof = d;
+      level->target = target;
+      level->computed = computed;
+      level->load = level_load;
+      level->displacement = u;
+      level->stiffness = k;
+    }
     WriteCapStiffnessLevel(out, store.units, store.labels, p, f,
                            TargetLine{target_method, d, target, computed}, level_load, u, k);
   }
@@ -301,12 +341,18 @@ void EndEquivalentStiffnessFile(FileSet& files) {
 }
 
 void RunStiffnessEstimation(ModelStore& store, FileSet& files, const LoadCase& load_case, int case_number,
-                            const Vector6& load, const EstimationSolve& solve, ErrorCode& status) {
+                            const Vector6& load, const EstimationSolve& solve, ErrorCode& status,
+                            StiffnessEstimate* kept) {
   if (status != error::kNone || load_case.stiffness_option < 1) return;
+  if (kept != nullptr) {
+    *kept = StiffnessEstimate{};
+    kept->load_case = case_number;
+    kept->ndof = kDofs;
+  }
   if (load_case.stiffness_option <= 10) {
-    RunFlexibilityMethod(store, files, load_case, load, solve, status);
+    RunFlexibilityMethod(store, files, load_case, load, solve, kept, status);
   } else {
-    RunLevelMethod(store, files, load_case, case_number, load, solve, status);
+    RunLevelMethod(store, files, load_case, case_number, load, solve, kept, status);
   }
 }
 

@@ -19,6 +19,7 @@
 
 #include <functional>
 
+#include "cap/stiffness_estimate.h"
 #include "core/file_set.h"
 #include "core/load_case.h"
 #include "core/model_store.h"
@@ -32,8 +33,10 @@ namespace quarl {
 using EstimationSolve =
     std::function<bool(const Vector6& load, bool equivalent_pass, Vector6& displacement, ErrorCode& status)>;
 
+// With `kept`, what the reports print is also kept as data (the record is reset first).
 void RunStiffnessEstimation(ModelStore& store, FileSet& files, const LoadCase& load_case, int case_number,
-                            const Vector6& load, const EstimationSolve& solve, ErrorCode& status);
+                            const Vector6& load, const EstimationSolve& solve, ErrorCode& status,
+                            StiffnessEstimate* kept = nullptr);
 
 // A cap analysis with the equivalent-stiffness pass rewrites the equivalent stiffness
 // file: it is opened anew with the driver's "LOAD CASE : " line before the analysis

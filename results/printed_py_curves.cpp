@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/report_format.h"
 #include "core/units.h"
@@ -27,8 +28,8 @@ std::string_view TrimLeadingBlanks(std::string_view text) {
 
 class CurvePrinter {
  public:
-  CurvePrinter(const ModelStore& store, FileSet& files)
-      : store_(store), report_(files.echo()), plot_(files.plot()), runtime_(files.runtime()) {}
+  CurvePrinter(const ModelStore& store, FileSet& files, std::vector<PrintedPyCurveRecord>* kept)
+      : store_(store), report_(files.echo()), plot_(files.plot()), runtime_(files.runtime()), kept_(kept) {}
 
   void Heading(int count) {
     report_.EndRecord();
@@ -65,7 +66,7 @@ class CurvePrinter {
         return Skip(n, g, d, "IS ABOVE OR EQUAL TO THE SOIL GROUND FOR REQUIRED PILE, ", ground);
       }
       if (cap_curve_printed_) {
-        SkipLines(n, g, "CURVE NOT GENERATED SINCE ONLY ONE CURVE ",
+        SkipLines(n, g, d, "CURVE NOT GENERATED SINCE ONLY ONE CURVE ",
                   "AT PILE CAP LEVEL CAN BE PRINTED ");
         return;
       }
@@ -81,7 +82,7 @@ class CurvePrinter {
     if (!cap_level && group.py_curve_set > 0) {
       std::array<char, kMaxFieldWidth> field{};
       const int w = FormatInteger(field, 5, group.py_curve_set);
-      SkipLines(n, g, "CURVE NOT GENERATED SINCE A USER DEFINED P-Y CURVE",
+      SkipLines(n, g, d, "CURVE NOT GENERATED SINCE A USER DEFINED P-Y CURVE",
                 "IS SET FOR THIS PILE (" + std::string(field.data(), static_cast<std::size_t>(w)) +
                     ")");
       return;
@@ -91,7 +92,7 @@ class CurvePrinter {
                           criterion::kUserCurves) {
       std::array<char, kMaxFieldWidth> field{};
       const int w = FormatInteger(field, 3, layer + 1);
-      SkipLines(n, g, DepthLine(d, "     "),
+      SkipLines(n, g, d, DepthLine(d, "     "),
                 "IS WITHIN LAYER " + std::string(field.data(), static_cast<std::size_t>(w)) +
                     ", WHICH IS SET AS USER DEFINED P-Y CURVES");
       return;
@@ -161,7 +162,22 @@ class CurvePrinter {
     return "CURVE NOT GENERATED SINCE REQUIRED DEPTH," + std::string(gap) + Depth(d) + ",";
   }
 
-  void SkipLines(int n, int g, const std::string& first, const std::string& second) {
+  // Keeps the record of request n (a skipped curve when nothing more is added).
+  PrintedPyCurveRecord* Keep(int n, int g, double d) {
+    if (kept_ == nullptr) return nullptr;
+    PrintedPyCurveRecord& r = kept_->emplace_back();
+    r.number = n;
+    r.group = g;
+    r.cap_level = g == store_.piles.group_count + 1;
+    r.depth = d;
+    r.skipped = true;
+    return &r;
+  }
+
+  void SkipLines(int n, int g, double d, const std::string& first, const std::string& second) {
+    if (PrintedPyCurveRecord* r = Keep(n, g, d)) {
+      r->reason = std::string(TrimTrailingBlanks(first)) + " " + std::string(TrimTrailingBlanks(second));
+    }
     CurveLines(n, g, false);
     report_.PutLine(std::string(kIndent) + first);
     report_.PutLine(std::string(kIndent) + second);
@@ -174,11 +190,27 @@ class CurvePrinter {
   // "CURVE NOT GENERATED SINCE REQUIRED DEPTH," d "," and the reason with its level.
   void Skip(int n, int g, double d, std::string_view reason, double level,
             std::string_view gap = "     ") {
-    SkipLines(n, g, DepthLine(d, gap), std::string(reason) + Depth(level));
+    SkipLines(n, g, d, DepthLine(d, gap), std::string(reason) + Depth(level));
   }
 
   void WriteCurve(int n, int g, double d, bool cap_level, const PrintedPyCurve& curve) {
     const UnitLabels& l = store_.labels;
+    if (PrintedPyCurveRecord* r = Keep(n, g, d)) {
+      r->skipped = false;
+      r->criterion_code = curve.code;
+      r->criterion = std::string(CriterionPrintedName(curve.code));
+      for (int k = 0; k < curve.data.header_count; ++k) {
+        const auto& h = curve.data.header[static_cast<std::size_t>(k)];
+        std::string_view label = TrimTrailingBlanks(h.label);
+        if (label.ends_with('=')) label.remove_suffix(1);
+        r->header.push_back({std::string(TrimTrailingBlanks(label)), h.value});
+      }
+      r->equivalent_depth = curve.data.equivalent_depth;
+      for (int k = 0; k < curve.point_count; ++k) {
+        r->y.push_back(curve.points[static_cast<std::size_t>(k)].y);
+        r->p.push_back(curve.points[static_cast<std::size_t>(k)].p);
+      }
+    }
     CurveLines(n, g, cap_level);
     report_.Put(kIndent);
     report_.Put(cap_level ? "AT PILE CAP LEVEL, DEPTH  =" : "DEPTH BELOW ORIGIN        =");
@@ -230,15 +262,18 @@ class CurvePrinter {
   ReportChannel& report_;
   ReportChannel& plot_;
   ReportChannel& runtime_;
+  std::vector<PrintedPyCurveRecord>* kept_;
   bool cap_curve_printed_ = false;
 };
 
 }  // namespace
 
-void PrintGeneratedPyCurves(const ModelStore& store, FileSet& files, ErrorCode& status) {
+void PrintGeneratedPyCurves(const ModelStore& store, FileSet& files, ErrorCode& status,
+                            std::vector<PrintedPyCurveRecord>* kept) {
   if (status != error::kNone) return;
   const auto& requests = store.user_curves.print_requests;
-  CurvePrinter printer(store, files);
+  if (kept != nullptr) kept->clear();
+  CurvePrinter printer(store, files, kept);
   printer.Heading(static_cast<int>(requests.size()));
   for (std::size_t n = 0; n < requests.size() && status == error::kNone; ++n) {
     printer.Request(static_cast<int>(n + 1), requests[n], status);

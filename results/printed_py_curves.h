@@ -19,13 +19,20 @@
 // integers (n, g, K) followed by K lines (y, p), K = 0 for a skipped curve.
 //
 // Errors of the soil evaluators and criteria end the printing with their code.
+//
+// With `kept`, the printed curves are also kept as records (cleared first): one per
+// request, the skipped ones with the reason the report gives.
 
 #include "core/error_code.h"
 #include "core/file_set.h"
 #include "core/model_store.h"
+#include "core/printed_py_curve_record.h"
+
+#include <vector>
 
 namespace quarl {
 
-void PrintGeneratedPyCurves(const ModelStore& store, FileSet& files, ErrorCode& status);
+void PrintGeneratedPyCurves(const ModelStore& store, FileSet& files, ErrorCode& status,
+                            std::vector<PrintedPyCurveRecord>* kept = nullptr);
 
 }  // namespace quarl

@@ -175,6 +175,35 @@ Json PileObject(const ModelStore& store, int group, const PileGroupResults& r) {
 
 std::string NameOf(const std::string& name) { return std::string(TrimTrailingBlanks(name)); }
 
+// The degrees of freedom at the origin, in the order of the six-entry cap and head
+// arrays: name, then the kinds of the displacement and of the force.
+struct Dof {
+  std::string_view name;
+  Kind displacement;
+  Kind force;
+};
+constexpr Dof kDofs[] = {{"x", Kind::kLength, Kind::kForce},       {"y", Kind::kLength, Kind::kForce},
+                         {"z", Kind::kLength, Kind::kForce},       {"rot_x", Kind::kRotation, Kind::kMoment},
+                         {"rot_y", Kind::kRotation, Kind::kMoment}, {"rot_z", Kind::kRotation, Kind::kMoment}};
+// The entries of the six-entry arrays a plane analysis carries (vertical X, horizontal
+// Y, rotation about Z); the plane cap solution packs them into its first three.
+constexpr std::array<std::size_t, 3> kPlaneDofs = {0, 1, 5};
+
+// The cap arrays in the order of kDofs: a plane analysis' packed vector is spread to
+// its space entries, the others being 0.
+std::array<double, 6> SpaceOrder(bool is_2d, const std::array<double, 6>& v) {
+  if (!is_2d) return v;
+  std::array<double, 6> out{};
+  for (std::size_t i = 0; i < kPlaneDofs.size(); ++i) out[kPlaneDofs[i]] = v[i];
+  return out;
+}
+
+// The DOFs of an analysis with `ndof` entries (6 space, 3 plane), as indices of kDofs.
+std::vector<std::size_t> DofsOf(int ndof) {
+  if (ndof == 3) return {kPlaneDofs.begin(), kPlaneDofs.end()};
+  return {0, 1, 2, 3, 4, 5};
+}
+
 // 180 / pi applied to an angle of the arrangement once the echo has turned it to radians.
 double Degrees(const PileArrangement& piles, double angle) {
   return piles.derived ? angle * 180.0 / std::numbers::pi : angle;
@@ -192,6 +221,170 @@ Json HeadCurve(const UserHeadCurve& curve, const Units& units, std::string_view 
   j["generated"] = generated;
   j[std::string(displacement_name)] = displacement;
   j[std::string(value_name)] = value;
+  return j;
+}
+
+// The printed p-y curves (TABLE N) in request order; a skipped request keeps the
+// reason the report prints and empty arrays. y and p are in the units of the printed
+// "Y" and "P" columns (internal units, not the report's force conversion).
+Json PrintedPyCurves(const ModelStore& store) {
+  const UnitLabels& l = store.labels;
+  const std::string length = Trimmed(l.len_int2, "L");
+  Json units = {{"depth", Trimmed(l.len_big2, "L")}, {"y", length}, {"p", Trimmed(l.force3, "F") + "/" + length}};
+  Json curves = Json::array();
+  for (const PrintedPyCurveRecord& r : store.printed_py_curves) {
+    Json j = Json::object();
+    j["number"] = r.number;
+    j["group"] = r.group;
+    j["cap_level"] = r.cap_level;
+    j["depth"] = BigLengthForOutput(store.units, r.depth);
+    j["skipped"] = r.skipped;
+    if (r.skipped) j["reason"] = r.reason;
+    j["criterion_code"] = r.criterion_code;
+    j["criterion"] = r.criterion;
+    Json header = Json::array();
+    for (const auto& h : r.header) header.push_back({{"label", h.label}, {"value", h.value}});
+    j["parameters"] = header;
+    j["equivalent_depth"] = r.equivalent_depth;
+    j["units"] = units;
+    j["y"] = r.y;
+    j["p"] = r.p;
+    curves.push_back(std::move(j));
+  }
+  return curves;
+}
+
+// The unit of entry (i, j) of a stiffness matrix (force i per displacement j) or of a
+// flexibility matrix (displacement i per force j), DOFs as indices of kDofs.
+std::string StiffnessUnit(const UnitLabels& l, std::size_t i, std::size_t j) {
+  const std::string force = UnitOf(l, kDofs[i].force);
+  const std::string per = UnitOf(l, kDofs[j].displacement);
+  // A moment per length is a force.
+  if (kDofs[i].force == Kind::kMoment && kDofs[j].displacement == Kind::kLength) return UnitOf(l, Kind::kForce);
+  return force + "/" + per;
+}
+std::string FlexibilityUnit(const UnitLabels& l, std::size_t i, std::size_t j) {
+  return UnitOf(l, kDofs[i].displacement) + "/" + UnitOf(l, kDofs[j].force);
+}
+
+// The leading ndof entries of a vector, forces through the report's force conversion.
+Json Leading(const Vector6& v, int ndof, const Units* force_units) {
+  Json a = Json::array();
+  for (int i = 0; i < ndof; ++i) {
+    const double x = v[static_cast<std::size_t>(i)];
+    a.push_back(force_units != nullptr ? ForceForOutput(*force_units, x) : x);
+  }
+  return a;
+}
+
+// The leading ndof x ndof block of a matrix (row-major, stride 6), row by row; `convert`
+// turns each entry into its printed unit.
+template <typename Convert>
+Json Block(const Matrix6& m, int ndof, Convert convert) {
+  Json rows = Json::array();
+  for (int i = 0; i < ndof; ++i) {
+    Json row = Json::array();
+    for (int j = 0; j < ndof; ++j) row.push_back(convert(At(m, i, j)));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// The stiffness estimation of one load case as its reports print it: stiffnesses and
+// loads through ForceForOutput, flexibility coefficients through ForceFromOutput.
+// Every reading of the estimation records is here.
+Json StiffnessEstimationObject(const ModelStore& store, const StiffnessEstimate& e) {
+  const Units& u = store.units;
+  const int n = e.ndof;
+  const std::vector<std::size_t> dofs = DofsOf(n);
+  const auto stiffness = [&](double x) { return ForceForOutput(u, x); };
+  const auto flexibility = [&](double x) { return ForceFromOutput(u, x); };
+  Json j = Json::object();
+  j["load_case"] = e.load_case;
+  j["method"] = e.flexibility_method ? "flexibility" : (e.target_method ? "target_deflection" : "total_load");
+  Json names = Json::array();
+  for (std::size_t d : dofs) names.push_back(kDofs[d].name);
+  j["dofs"] = names;
+  j["levels"] = e.levels;
+  Json stiffness_units = Json::array();
+  Json flexibility_units = Json::array();
+  for (std::size_t a : dofs) {
+    Json srow = Json::array();
+    Json frow = Json::array();
+    for (std::size_t b : dofs) {
+      srow.push_back(StiffnessUnit(store.labels, a, b));
+      frow.push_back(FlexibilityUnit(store.labels, a, b));
+    }
+    stiffness_units.push_back(std::move(srow));
+    flexibility_units.push_back(std::move(frow));
+  }
+  j["units"] = {{"stiffness", stiffness_units}, {"flexibility", flexibility_units}};
+  if (e.flexibility_method) {
+    const FlexibilityRecords& r = e.flexibility;
+    j["diagonal_only"] = e.diagonal_only;
+    Json tables = Json::array();
+    for (int p = 0; p < r.ndof && !r.records.empty(); ++p) {
+      Json t = Json::object();
+      t["dof"] = kDofs[dofs[static_cast<std::size_t>(p)]].name;
+      t["considered"] = r.at(p, 0).analysed;
+      Json rows = Json::array();
+      for (int level = 0; level < r.levels && r.at(p, 0).analysed; ++level) {
+        const FlexibilityRecord& x = r.at(p, level);
+        Json row = Json::object();
+        row["level"] = x.level;
+        row["converged"] = x.converged;
+        row["applied"] = ForceForOutput(u, x.applied);
+        row["displacement"] = Leading(x.displacement, n, nullptr);
+        Json f = Json::array();
+        for (int i = 0; i < n; ++i) f.push_back(ForceFromOutput(u, x.flexibility[static_cast<std::size_t>(i)]));
+        row["flexibility"] = f;
+        rows.push_back(std::move(row));
+      }
+      t["rows"] = rows;
+      tables.push_back(std::move(t));
+    }
+    j["dof_tables"] = tables;
+    Json matrices = Json::array();
+    for (std::size_t level = 0; level < e.level_matrices.size(); ++level) {
+      const LevelStiffness& m = e.level_matrices[level];
+      Json x = Json::object();
+      x["level"] = level + 1;
+      x["factor"] = level < e.levels.size() ? e.levels[level] : 0.0;
+      x["singular"] = m.singular;
+      x["flexibility"] = Block(m.flexibility, n, flexibility);
+      x["stiffness"] = m.singular ? Json() : Block(m.stiffness, n, stiffness);
+      Json missing = Json::array();
+      for (int i = 0; i < n; ++i) {
+        if (m.not_estimated[static_cast<std::size_t>(i)]) missing.push_back(kDofs[dofs[static_cast<std::size_t>(i)]].name);
+      }
+      x["not_estimated"] = missing;
+      matrices.push_back(std::move(x));
+    }
+    j["matrices"] = matrices;
+  } else {
+    Json points = Json::array();
+    for (const EstimatedLevel& p : e.points) {
+      Json x = Json::object();
+      x["level"] = p.point;
+      x["factor"] = p.factor;
+      x["accepted"] = p.accepted;
+      if (p.accepted) {
+        // A plane analysis takes target DOF 6 (rotation about Z) as its third.
+        const int d = n == 3 && p.target_dof == 6 ? 3 : p.target_dof;
+        if (p.target_active && d >= 1 && d <= n) {
+          x["target"] = {{"dof", kDofs[dofs[static_cast<std::size_t>(d - 1)]].name},
+                         {"target", p.target}, {"computed", p.computed}};
+        } else {
+          x["target"] = nullptr;
+        }
+        x["load"] = Leading(p.load, n, &u);
+        x["displacement"] = Leading(p.displacement, n, nullptr);
+        x["stiffness"] = Block(p.stiffness, n, stiffness);
+      }
+      points.push_back(std::move(x));
+    }
+    j["points"] = points;
+  }
   return j;
 }
 
@@ -245,6 +438,16 @@ void ResultsDataFile::WriteRun(const ModelStore& store, std::string_view version
                        {"description", c.description}});
   }
   run["node_columns"] = columns;
+  // The degrees of freedom of the analysis: names and units of the cap and pile-head
+  // arrays (a plane analysis uses three of their six entries; the others stay 0).
+  Json dofs = Json::array();
+  for (std::size_t i : DofsOf(is_2d ? 3 : 6)) {
+    const Dof& d = kDofs[i];
+    dofs.push_back({{"index", i}, {"name", d.name},
+                    {"displacement_unit", UnitOf(store.labels, d.displacement)},
+                    {"force_unit", UnitOf(store.labels, d.force)}});
+  }
+  run["dofs"] = dofs;
 
   Json cap = Json::object();
   cap["length_y"] = BigLengthForOutput(store.units, store.cap.length_yy);
@@ -266,6 +469,12 @@ void ResultsDataFile::WriteRun(const ModelStore& store, std::string_view version
     j["theta"] = Degrees(piles, p.theta);
     j["pile_property"] = p.pile_property;
     j["piles"] = p.pile_multiplier;
+    if (is_2d) {
+      // A plane pile group is a row of identical piles perpendicular to the plane: its
+      // head forces are those of one pile of the row.
+      j["piles_per_row"] = static_cast<long long>(p.pile_multiplier);
+      j["spacing"] = BigLengthForOutput(store.units, p.spacing);
+    }
     j["user_load_settlement_curve"] = std::max(p.ls_curve, 0);
     j["user_torque_rotation_curve"] = std::max(p.tr_curve, 0);
     groups.push_back(std::move(j));
@@ -333,10 +542,21 @@ void ResultsDataFile::WriteCase(const ModelStore& store, const CaseOutcome& outc
   head["status_line"] = outcome.status_line;
   head["load_fraction"] = outcome.load_fraction;
   head["iterations"] = outcome.iterations;
+  const bool is_2d = store.control.is_2d();
   Json cap = Json::object();
-  cap["load"] = ForcesForOutput(store.units, outcome.load);
-  cap["displacement"] = outcome.displacement;
+  cap["load"] = ForcesForOutput(store.units, SpaceOrder(is_2d, outcome.load));
+  cap["displacement"] = SpaceOrder(is_2d, outcome.displacement);
   head["cap"] = cap;
+  // The combined group reduction factors the case ended with (the table after its
+  // results), null without the option.
+  if (store.control.group_factor_option >= 1) {
+    const GroupReductionFactors& f = store.group_factors;
+    head["group_factors"] = {{"option", store.control.group_factor_option},
+                             {"p_multiplier", f.p_multiplier},
+                             {"y_multiplier", f.y_multiplier}};
+  } else {
+    head["group_factors"] = nullptr;
+  }
   Json warnings = Json::array();
   if (outcome.warnings != nullptr) {
     for (ErrorCode code = 1; code < WarningTally::kCodes; ++code) {
@@ -369,6 +589,12 @@ void ResultsDataFile::WriteCase(const ModelStore& store, const CaseOutcome& outc
   listed_ = number;
 }
 
+void ResultsDataFile::WriteStiffnessEstimation(const ModelStore& store, const StiffnessEstimate& estimate) {
+  if (!is_open()) return;
+  if (!estimations_.empty()) estimations_ += ',';
+  estimations_ += StiffnessEstimationObject(store, estimate).dump();
+}
+
 void ResultsDataFile::WriteEnvelopes(const ModelStore& store, bool is_combination) {
   if (!is_open()) return;
   CloseSection(store, true);
@@ -381,11 +607,12 @@ void ResultsDataFile::WriteEnvelopes(const ModelStore& store, bool is_combinatio
   }
   Json head = Json::object();
   head["cases"] = set.cap_updates;
+  const bool is_2d = store.control.is_2d();
   Json cap = Json::object();
-  cap["load_min"] = ForcesForOutput(store.units, set.cap.load_min);
-  cap["load_max"] = ForcesForOutput(store.units, set.cap.load_max);
-  cap["displacement_min"] = set.cap.displacement_min;
-  cap["displacement_max"] = set.cap.displacement_max;
+  cap["load_min"] = ForcesForOutput(store.units, SpaceOrder(is_2d, set.cap.load_min));
+  cap["load_max"] = ForcesForOutput(store.units, SpaceOrder(is_2d, set.cap.load_max));
+  cap["displacement_min"] = SpaceOrder(is_2d, set.cap.displacement_min);
+  cap["displacement_max"] = SpaceOrder(is_2d, set.cap.displacement_max);
   head["cap"] = cap;
   std::string text = head.dump();
   text.pop_back();
@@ -436,13 +663,17 @@ void ResultsDataFile::Finish(const ModelStore& store, ErrorCode final_status, co
   }
   Member("head_curves");
   out_ << curves.dump();
-  // Members of results this build does not compute yet; later versions fill them.
   Member("py_curves");
-  out_ << "[]";
+  out_ << PrintedPyCurves(store).dump();
+  // The flexible cap's results: a member this build does not fill yet.
   Member("plate");
   out_ << "null";
   Member("stiffness_estimation");
-  out_ << "null";
+  if (estimations_.empty()) {
+    out_ << "null";
+  } else {
+    out_ << '[' << estimations_ << ']';
+  }
 
   Json run_status = Json::object();
   run_status["code"] = final_status;

@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cap/stiffness_estimate.h"
 #include "core/error_code.h"
 #include "core/model_store.h"
 #include "core/report_channel.h"
@@ -36,7 +37,7 @@
 
 namespace quarl {
 
-inline constexpr int kResultsSchemaVersion = 1;
+inline constexpr int kResultsSchemaVersion = 2;
 inline constexpr std::string_view kResultsSchemaName = "quarl-results";
 
 // What the cap solution of one case or combination reached, beside the pile results of
@@ -71,11 +72,16 @@ class ResultsDataFile {
   // store.pile_results. Skipped cases before it are listed as skipped.
   void WriteCase(const ModelStore& store, const CaseOutcome& outcome, const StatusMessage& message_of);
 
+  // The stiffness estimation of a load case, as its reports printed it. Kept until the
+  // document closes (the member follows the cases).
+  void WriteStiffnessEstimation(const ModelStore& store, const StiffnessEstimate& estimate);
+
   // The minimum and maximum envelopes of the load cases (or combinations).
   void WriteEnvelopes(const ModelStore& store, bool is_combination);
 
-  // Closes the document: the generated head curves, the members reserved for results
-  // this build does not compute, the final status and the warnings; closes the file.
+  // Closes the document: the generated head curves, the printed p-y curves
+  // (store.printed_py_curves), the stiffness estimations, the member reserved for the
+  // flexible cap, the final status and the warnings; closes the file.
   // Sets status to error::kOutputFileCreate when the file could not be written fully
   // (only when status is 0 on entry).
   void Finish(const ModelStore& store, ErrorCode final_status, const StatusMessage& message_of,
@@ -98,6 +104,7 @@ class ResultsDataFile {
   bool case_envelopes_ = false;
   bool combination_envelopes_ = false;
   std::string warnings_;    // the run's warning entries, JSON array elements joined by ','
+  std::string estimations_; // the stiffness estimations, JSON array elements joined by ','
 };
 
 }  // namespace quarl

@@ -12,7 +12,8 @@ Writes, into DIR (default: the folder of RESULTS.json), under the stem of RESULT
                                   force by an arrow, for each chosen case;
   <stem>-load-settlement.<fmt>    the load-settlement curves of the chosen pile groups
                                   with the computed head points of the chosen cases;
-  <stem>-py-curves.<fmt>          printed p-y curves, when the file holds any.
+  <stem>-group<G>-py-curves.<fmt> the printed p-y curves of pile group G (TABLE N), one
+                                  line per requested depth, when the file holds any.
 Prints the path of every file written. Exit status 0, or 2 for a bad request.
 
 Without --group: every pile group when there are at most 6, otherwise the 6 with the
@@ -31,6 +32,8 @@ import matplotlib
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 from matplotlib.patches import Rectangle  # noqa: E402
+
+import pandas as pd  # noqa: E402
 
 from .results import ResultsFileError, Run, load  # noqa: E402
 
@@ -108,10 +111,32 @@ def plot_profiles(run: Run, group: int, cases, out: Path) -> None:
     plt.close(fig)
 
 
+def _row_piles(table):
+    """A plane pile group is a row of piles_per_row identical piles across the plane at
+    its spacing (odd count: 0, +s, -s, +2s ...; even: +s/2, -s/2, +3s/2 ...): one row of
+    the table per pile, each with the group's results (those of one pile)."""
+    if "piles_per_row" not in table or "spacing" not in table:
+        return table
+    rows = []
+    for row in table.to_dict("records"):
+        m, s = int(row["piles_per_row"]), float(row["spacing"])
+        offsets = []
+        for k in range(max(m, 1)):
+            if m % 2 == 1:
+                step = (k + 1) // 2
+                offsets.append(0.0 if k == 0 else (step * s if k % 2 == 1 else -step * s))
+            else:
+                step = k // 2 + 0.5
+                offsets.append(step * s if k % 2 == 0 else -step * s)
+        for offset in offsets:
+            rows.append({**row, "z": row["z"] + offset})
+    return pd.DataFrame(rows)
+
+
 def plot_plan(run: Run, kind: str, number: int, name: str, out: Path) -> None:
     layout = run.pile_groups
     heads = run.heads[(run.heads["kind"] == kind) & (run.heads["case"] == number)]
-    table = layout.merge(heads, on="group")
+    table = _row_piles(layout.merge(heads, on="group"))
     fig, ax = plt.subplots(figsize=(8, 7))
     depth_unit = run.units.get("depth", "")
     cap = run.cap
@@ -189,23 +214,36 @@ def plot_load_settlement(run: Run, groups: list[int], cases, out: Path) -> bool:
     return True
 
 
-def plot_py_curves(run: Run, groups: list[int], out: Path) -> bool:
-    curves = [c for c in run.py_curves if c.get("group") in groups]
-    if not curves:
-        return False
+def py_curve_groups(run: Run, groups: list[int]) -> list[int]:
+    """The chosen pile groups that have printed (not skipped) p-y curves."""
+    curves = run.py_curves
+    if curves.empty:
+        return []
+    printed = curves[~curves["skipped"].astype(bool) & (curves["points"] > 0)]
+    return sorted(g for g in set(printed["group"].tolist()) if g in groups)
+
+
+def plot_py_curves(run: Run, group: int, out: Path) -> None:
+    """The printed p-y curves of one pile group, one line per requested depth."""
+    curves = run.py_curves
+    curves = curves[(curves["group"] == group) & ~curves["skipped"].astype(bool)]
+    points = run.py_curve_points
+    units = run.py_curve_units
     fig, ax = plt.subplots(figsize=(8, 6))
-    for i, curve in enumerate(curves):
-        ax.plot(curve["y"], curve["p"], color=f"C{i % 10}",
-                label=f"Group {curve['group']}, depth {curve['depth']:.4g} {run.units.get('depth', '')}")
-    ax.set_xlabel(f"Deflection y ({run.units.get('length', '')})")
-    ax.set_ylabel(f"Soil reaction p ({run.units.get('force_per_length', '')})")
-    ax.set_title(f"{run.title}\nPrinted p-y curves", fontsize="medium")
+    for i, curve in enumerate(curves.itertuples()):
+        pts = points[points["number"] == curve.number]
+        label = f"Curve {curve.number}: depth {curve.depth:.4g} {units.get('depth', '')}, {curve.criterion.lower()}"
+        ax.plot(pts["y"], pts["p"], color=f"C{i % 10}", marker=".", label=label)
+    ax.axhline(0.0, color="0.6", linewidth=0.8)
+    ax.axvline(0.0, color="0.6", linewidth=0.8)
+    ax.set_xlabel(f"Deflection y ({units.get('y', '')})")
+    ax.set_ylabel(f"Soil reaction p ({units.get('p', '')})")
+    ax.set_title(f"{run.title}\nPrinted p-y curves, pile group {group}", fontsize="medium")
     ax.grid(True, linewidth=0.3)
     ax.legend(fontsize="small")
     fig.tight_layout()
     fig.savefig(out)
     plt.close(fig)
-    return True
 
 
 def draw(run: Run, out_dir: Path, stem: str, fmt: str, load_case=None, combination=None, group=None) -> list[Path]:
@@ -230,8 +268,9 @@ def draw(run: Run, out_dir: Path, stem: str, fmt: str, load_case=None, combinati
     path = out_dir / f"{stem}-load-settlement.{fmt}"
     if plot_load_settlement(run, groups, cases, path):
         written.append(path)
-    path = out_dir / f"{stem}-py-curves.{fmt}"
-    if plot_py_curves(run, groups, path):
+    for g in py_curve_groups(run, groups):
+        path = out_dir / f"{stem}-group{g}-py-curves.{fmt}"
+        plot_py_curves(run, g, path)
         written.append(path)
     return written
 

@@ -10,7 +10,7 @@ from typing import Any
 import pandas as pd
 
 SCHEMA_NAME = "quarl-results"
-SCHEMA_VERSION = 1
+SCHEMA_VERSION = 2
 
 # Names of the six components of the pile-head arrays, in document order.
 GLOBAL_DISPLACEMENT = ["disp_x", "disp_y", "disp_z", "rot_x", "rot_y", "rot_z"]
@@ -82,7 +82,20 @@ class Run:
       pile_groups: the layout (head coordinates and angles of every pile group).
       head_curves: the generated load-settlement and torque-rotation curves, long form
         (group, curve, displacement, value).
+      py_curves: one row per printed p-y curve request (number, group, cap_level, depth,
+        skipped, reason, criterion_code, criterion, equivalent_depth, points).
+      py_curve_points: the points of the printed p-y curves (number, group, depth,
+        point, y, p); units in py_curve_units ("depth", "y", "p").
+      group_factors: the combined group reduction factors each case ended with (kind,
+        case, group, option, p_multiplier, y_multiplier); empty without the option.
+      estimations: the stiffness estimation, one row per load case and level (load_case,
+        method, level, factor, accepted, singular, not_estimated, target_dof, target,
+        computed, load_<dof>, disp_<dof>); the matrices by stiffness_matrix().
+      flexibility: the DOF tables of the flexibility method (load_case, dof, level,
+        converged, applied, disp_<dof>, flex_<dof>).
       warnings: the coded warnings of the run (code, count, text, case).
+      dofs: the degrees of freedom of the analysis (index into the six-entry cap and
+        head arrays, name, units): six in a space analysis, three in a plane one.
     """
 
     raw: dict[str, Any]
@@ -93,6 +106,11 @@ class Run:
     envelopes: pd.DataFrame = field(init=False)
     pile_groups: pd.DataFrame = field(init=False)
     head_curves: pd.DataFrame = field(init=False)
+    py_curves: pd.DataFrame = field(init=False)
+    py_curve_points: pd.DataFrame = field(init=False)
+    group_factors: pd.DataFrame = field(init=False)
+    estimations: pd.DataFrame = field(init=False)
+    flexibility: pd.DataFrame = field(init=False)
     warnings: pd.DataFrame = field(init=False)
 
     def __post_init__(self) -> None:
@@ -108,16 +126,19 @@ class Run:
         self.analysis: str = run.get("analysis", "space")
         self.units: dict[str, Any] = run.get("units", {})
         self.node_columns: list[dict[str, str]] = run.get("node_columns", [])
+        self.dofs: list[dict[str, Any]] = run.get("dofs", [])
         self.status: dict[str, Any] = doc.get("status", {})
         self._build_cases(doc)
         self._build_envelopes(doc)
         self._build_layout(run)
         self._build_curves(doc)
+        self._build_py_curves(doc)
+        self._build_estimations(doc)
         self.warnings = pd.DataFrame(doc.get("warnings", []), columns=None)
 
     # ---- tables -------------------------------------------------------------------
     def _build_cases(self, doc: dict[str, Any]) -> None:
-        case_rows, head_rows, node_frames = [], [], []
+        case_rows, head_rows, node_frames, factor_rows = [], [], [], []
         for key, kind in CASE_KINDS.items():
             for case in doc.get(key, []):
                 row = {"kind": kind, "number": case["number"], "name": case.get("name", ""),
@@ -127,6 +148,11 @@ class Run:
                                load_fraction=case["load_fraction"], iterations=case["iterations"])
                     row.update({f"cap_load_{c}": v for c, v in zip(CAP_COMPONENTS, case["cap"]["load"])})
                     row.update({f"cap_disp_{c}": v for c, v in zip(CAP_COMPONENTS, case["cap"]["displacement"])})
+                    factors = case.get("group_factors")
+                    if factors:
+                        for g, (pm, ym) in enumerate(zip(factors["p_multiplier"], factors["y_multiplier"]), start=1):
+                            factor_rows.append({"kind": kind, "case": case["number"], "group": g,
+                                                "option": factors["option"], "p_multiplier": pm, "y_multiplier": ym})
                     for pile in case["piles"]:
                         keys = {"kind": kind, "case": case["number"], "group": pile["group"]}
                         head_rows.append({**keys, **_head_row(pile["head"])})
@@ -134,6 +160,8 @@ class Run:
                 case_rows.append(row)
         self.cases = pd.DataFrame(case_rows)
         self.heads = pd.DataFrame(head_rows)
+        self.group_factors = pd.DataFrame(
+            factor_rows, columns=["kind", "case", "group", "option", "p_multiplier", "y_multiplier"])
         names = ["kind", "case", "group", "node"] + [c["name"] for c in self.node_columns]
         self.nodes = _concat(node_frames, names)
 
@@ -166,7 +194,69 @@ class Run:
                     rows.append({"group": entry["group"], "curve": curve, "displacement": d, "value": v})
         self.head_curves = pd.DataFrame(rows, columns=["group", "curve", "displacement", "value"])
 
+    def _build_py_curves(self, doc: dict[str, Any]) -> None:
+        curves, points = [], []
+        self.py_curve_units: dict[str, str] = {}
+        for curve in doc.get("py_curves") or []:
+            self.py_curve_units = curve.get("units", self.py_curve_units)
+            curves.append({"number": curve.get("number"), "group": curve["group"],
+                           "cap_level": curve.get("cap_level", False), "depth": curve["depth"],
+                           "skipped": curve.get("skipped", False), "reason": curve.get("reason", ""),
+                           "criterion_code": curve.get("criterion_code"), "criterion": curve.get("criterion", ""),
+                           "equivalent_depth": curve.get("equivalent_depth"), "points": len(curve["y"])})
+            for k, (y, p) in enumerate(zip(curve["y"], curve["p"])):
+                points.append({"number": curve.get("number"), "group": curve["group"], "depth": curve["depth"],
+                               "point": k, "y": y, "p": p})
+        self.py_curves = pd.DataFrame(curves, columns=[
+            "number", "group", "cap_level", "depth", "skipped", "reason", "criterion_code", "criterion",
+            "equivalent_depth", "points"])
+        self.py_curve_points = pd.DataFrame(points, columns=["number", "group", "depth", "point", "y", "p"])
+
+    def _build_estimations(self, doc: dict[str, Any]) -> None:
+        rows, tables = [], []
+        self._matrices: dict[tuple[int, int, str], pd.DataFrame] = {}
+        for e in doc.get("stiffness_estimation") or []:
+            case, names = e["load_case"], e["dofs"]
+            keys = {"load_case": case, "method": e["method"]}
+            for table in e.get("dof_tables", []):
+                for r in table["rows"]:
+                    row = {"load_case": case, "dof": table["dof"], "level": r["level"], "converged": r["converged"],
+                           "applied": r["applied"]}
+                    row.update({f"disp_{n}": v for n, v in zip(names, r["displacement"])})
+                    row.update({f"flex_{n}": v for n, v in zip(names, r["flexibility"])})
+                    tables.append(row)
+            for m in e.get("matrices", []):
+                rows.append({**keys, "level": m["level"], "factor": m["factor"], "accepted": not m["singular"],
+                             "singular": m["singular"], "not_estimated": ",".join(m["not_estimated"])})
+                self._keep_matrix(case, m["level"], "flexibility", m["flexibility"], names)
+                if m["stiffness"] is not None:
+                    self._keep_matrix(case, m["level"], "stiffness", m["stiffness"], names)
+            for p in e.get("points", []):
+                row = {**keys, "level": p["level"], "factor": p["factor"], "accepted": p["accepted"]}
+                if p["accepted"]:
+                    target = p.get("target")
+                    if target:
+                        row.update(target_dof=target["dof"], target=target["target"], computed=target["computed"])
+                    row.update({f"load_{n}": v for n, v in zip(names, p["load"])})
+                    row.update({f"disp_{n}": v for n, v in zip(names, p["displacement"])})
+                    self._keep_matrix(case, p["level"], "stiffness", p["stiffness"], names)
+                rows.append(row)
+        self.estimations = pd.DataFrame(rows)
+        self.flexibility = pd.DataFrame(tables)
+
+    def _keep_matrix(self, case: int, level: int, which: str, values: list[list[float]], names: list[str]) -> None:
+        self._matrices[(case, level, which)] = pd.DataFrame(values, index=names, columns=names)
+
     # ---- look-ups -----------------------------------------------------------------
+    def stiffness_matrix(self, load_case: int, level: int, which: str = "stiffness") -> pd.DataFrame:
+        """The estimated stiffness (or, flexibility method, "flexibility") matrix of a load
+        case at a level (1-based), indexed by the DOF names in both directions; units in
+        raw["stiffness_estimation"][...]["units"]."""
+        try:
+            return self._matrices[(load_case, level, which)]
+        except KeyError:
+            raise KeyError(f"no estimated {which} matrix for load case {load_case}, level {level}") from None
+
     def unit(self, column: str) -> str:
         """Unit text of a node column, a head column or a kind of quantity."""
         for c in self.node_columns:
@@ -174,6 +264,11 @@ class Run:
                 return c["unit"]
         if column in _HEAD_KINDS:
             return self.units.get(_HEAD_KINDS[column], "")
+        for prefix, unit_key in (("cap_load_", "force_unit"), ("cap_disp_", "displacement_unit")):
+            if column.startswith(prefix):
+                for d in self.dofs:
+                    if d["name"] == column[len(prefix):]:
+                        return d[unit_key]
         return self.units.get(column, "")
 
     def case(self, number: int, kind: str = "load_case") -> dict[str, Any]:
@@ -193,9 +288,6 @@ class Run:
             frame = frame[frame["case"] == case]
         return frame
 
-    @property
-    def py_curves(self) -> list[dict[str, Any]]:
-        return self.raw.get("py_curves", [])
 
 
 def load(path: str | Path) -> Run:
