@@ -1,8 +1,10 @@
 // Cost of the results data file (<stem>.json) for 1000 piles of 100 increments.
 //
 // BM_ResultsDataFileCase: the writer alone, one case of synthetic results of 1000 pile
-// groups with 100 increments (every node, every column), written to a file in the
-// temporary folder. Counters: MB written per case.
+// groups with 100 increments (every node, every column) with the combined group
+// reduction factors of every group, 100 printed p-y curves of 17 points and a
+// flexibility estimation of 10 levels, written to a file in the temporary folder.
+// Counters: MB written per case.
 //
 // BM_RunWithResultsData: a whole run through RunEngine of 1000 vertical pipe piles of
 // 100 increments in soft clay over stiff clay (one load case), with the results data
@@ -30,6 +32,36 @@ namespace {
 
 constexpr int kPiles = 1000;
 constexpr int kIncrements = 100;
+constexpr int kPrintedCurves = 100;
+constexpr int kEstimationLevels = 10;
+
+// A flexibility estimation of six DOFs at kEstimationLevels levels with its matrices.
+StiffnessEstimate SyntheticEstimate() {
+  StiffnessEstimate e;
+  e.load_case = 1;
+  e.levels.assign(kEstimationLevels, 1.0);
+  e.flexibility.levels = kEstimationLevels;
+  for (int p = 0; p < 6; ++p) {
+    for (int j = 0; j < kEstimationLevels; ++j) {
+      FlexibilityRecord& r = e.flexibility.records.emplace_back();
+      r.level = j + 1;
+      r.analysed = r.converged = true;
+      r.applied = 1.0e5 * (j + 1);
+      for (std::size_t i = 0; i < 6; ++i) {
+        r.displacement[i] = 1e-3 * static_cast<double>(i + 1) * (j + 1);
+        r.flexibility[i] = r.displacement[i] / r.applied;
+      }
+    }
+  }
+  e.level_matrices.resize(kEstimationLevels);
+  for (LevelStiffness& m : e.level_matrices) {
+    for (int i = 0; i < 6; ++i) {
+      At(m.flexibility, i, i) = 1e-6;
+      At(m.stiffness, i, i) = 1e6;
+    }
+  }
+  return e;
+}
 
 std::filesystem::path BenchFolder(const std::string& name) {
   const auto dir = std::filesystem::temp_directory_path() / ("quarl-bench-json-" + name + "-" + std::to_string(::getpid()));
@@ -49,6 +81,23 @@ std::unique_ptr<ModelStore> SyntheticStore() {
   store->load_cases[0].name = "BENCHMARK CASE";
   store->current.number = 1;
   store->pile_results.resize(kPiles);
+  // The members beside the cases: the group factors of every group, printed p-y curves.
+  store->control.group_factor_option = 1;
+  store->group_factors.p_multiplier.assign(kPiles, 0.85);
+  store->group_factors.y_multiplier.assign(kPiles, 1.0);
+  for (int n = 1; n <= kPrintedCurves; ++n) {
+    PrintedPyCurveRecord& c = store->printed_py_curves.emplace_back();
+    c.number = n;
+    c.group = n;
+    c.depth = 12.0 * n;
+    c.criterion_code = 1;
+    c.criterion = "SOFT CLAY CRITERIA";
+    c.header = {{"DIAMETER", 16.0}, {"C", 3.5}, {"PU", 420.0}};
+    for (int k = 0; k < 17; ++k) {
+      c.y.push_back(0.01 * k * k);
+      c.p.push_back(100.0 * std::cbrt(0.01 * k * k));
+    }
+  }
   for (int g = 0; g < kPiles; ++g) {
     PileGroupResults& r = store->pile_results[static_cast<std::size_t>(g)];
     r.nodes.increments = kIncrements;
@@ -77,6 +126,7 @@ std::unique_ptr<ModelStore> SyntheticStore() {
 // Seconds to write one case of `store` (and its file size), best of `repeats`.
 double TimeOneCase(const ModelStore& store, const std::filesystem::path& path, int repeats, double& megabytes) {
   double best = 1e30;
+  const StiffnessEstimate estimate = SyntheticEstimate();
   for (int k = 0; k < repeats; ++k) {
     ReportChannel messages;
     messages.OpenMemory();
@@ -87,6 +137,7 @@ double TimeOneCase(const ModelStore& store, const std::filesystem::path& path, i
     CaseOutcome outcome;
     outcome.status_line = 1;
     outcome.load_fraction = 1.0;
+    file.WriteStiffnessEstimation(store, estimate);
     file.WriteCase(store, outcome, {});
     file.Finish(store, 0, {}, messages, status);
     best = std::min(best, WallClockSeconds() - start);

@@ -347,7 +347,7 @@ void RunStiffnessEstimation(ModelStore& store, FileSet& files, const LoadCase& l
   if (kept != nullptr) {
     *kept = StiffnessEstimate{};
     kept->load_case = case_number;
-    kept->ndof = kDofs;
+    kept->ndof = store.control.is_2d() ? 3 : kDofs;  // the DOFs the estimation's vectors lead with
   }
   if (load_case.stiffness_option <= 10) {
     RunFlexibilityMethod(store, files, load_case, load, solve, kept, status);

@@ -1,6 +1,7 @@
 #include "results/results_data_file.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <tuple>
@@ -125,27 +126,49 @@ int TipSlot(const PileNodeResults& nodes) {
   return std::clamp(nodes.increments + kPileHeadSlot, kPileHeadSlot, kLastSlot);
 }
 
-Json NodeTable(const ModelStore& store, const PileNodeResults& nodes) {
+// Appends `v` as a JSON number: the shortest text that reads back to the same double,
+// with ".0" on an integral value so that readers keep it a real; null for a value that
+// is not a number (as the JSON library writes them).
+void AppendNumber(std::string& text, double v) {
+  if (!std::isfinite(v)) {
+    text += "null";
+    return;
+  }
+  std::array<char, 32> buffer{};
+  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v);
+  const std::string_view number(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+  text += number;
+  if (number.find_first_of(".e") == std::string_view::npos) text += ".0";
+}
+
+// The table along the pile, `{"depth":[...],"<column>":[...],...}`, appended to `text`.
+// The tables are most of the document: they are written straight from the result
+// arrays rather than through a tree of JSON values. Column names need no escaping.
+void AppendNodeTable(std::string& text, const ModelStore& store, const PileNodeResults& nodes) {
   const bool is_2d = store.control.is_2d();
   const int tip = TipSlot(nodes);
   const auto rows = static_cast<std::size_t>(tip - kPileHeadSlot + 1);
-  Json table = Json::object();
-  std::vector<double> values(rows);
+  text += "{\"depth\":[";
   for (std::size_t r = 0; r < rows; ++r) {
-    values[r] = BigLengthForOutput(store.units, static_cast<double>(r) * nodes.increment_length);
+    if (r > 0) text += ',';
+    AppendNumber(text, BigLengthForOutput(store.units, static_cast<double>(r) * nodes.increment_length));
   }
-  table["depth"] = values;
+  text += ']';
   for (const Column& c : kColumns) {
     if (!ColumnPresent(c, is_2d)) continue;
     const PileSlotArray& a = ArrayOf(nodes, c.quantity);
     const bool force = IsForceKind(c.kind);
+    text += ",\"";
+    text += c.name;
+    text += "\":[";
     for (std::size_t r = 0; r < rows; ++r) {
+      if (r > 0) text += ',';
       const double v = a[static_cast<std::size_t>(kPileHeadSlot) + r];
-      values[r] = force ? ForceForOutput(store.units, v) : v;
+      AppendNumber(text, force ? ForceForOutput(store.units, v) : v);
     }
-    table[std::string(c.name)] = values;
+    text += ']';
   }
-  return table;
+  text += '}';
 }
 
 std::array<double, 6> ForcesForOutput(const Units& units, const std::array<double, 6>& f) {
@@ -164,13 +187,18 @@ Json HeadObject(const ModelStore& store, const PileGroupResults& r) {
   return head;
 }
 
-Json PileObject(const ModelStore& store, int group, const PileGroupResults& r) {
+// One pile group's object of a case or an envelope: group, increments, head, nodes.
+std::string PileObject(const ModelStore& store, int group, const PileGroupResults& r) {
   Json pile = Json::object();
   pile["group"] = group;
   pile["increments"] = r.nodes.increments;
   pile["head"] = HeadObject(store, r);
-  pile["nodes"] = NodeTable(store, r.nodes);
-  return pile;
+  std::string text = pile.dump();
+  text.pop_back();  // the closing brace: the nodes member follows
+  text += ",\"nodes\":";
+  AppendNodeTable(text, store, r.nodes);
+  text += '}';
+  return text;
 }
 
 std::string NameOf(const std::string& name) { return std::string(TrimTrailingBlanks(name)); }
@@ -583,7 +611,7 @@ void ResultsDataFile::WriteCase(const ModelStore& store, const CaseOutcome& outc
   const int groups = std::min(store.piles.group_count, static_cast<int>(store.pile_results.size()));
   for (int g = 1; g <= groups; ++g) {
     if (g > 1) out_ << ',';
-    out_ << PileObject(store, g, store.pile_results[static_cast<std::size_t>(g - 1)]).dump();
+    out_ << PileObject(store, g, store.pile_results[static_cast<std::size_t>(g - 1)]);
   }
   out_ << "]}";
   listed_ = number;
@@ -622,8 +650,8 @@ void ResultsDataFile::WriteEnvelopes(const ModelStore& store, bool is_combinatio
   for (int g = 1; g <= groups; ++g) {
     const auto gi = static_cast<std::size_t>(g - 1);
     if (g > 1) out_ << ',';
-    out_ << "{\"group\":" << g << ",\"minimum\":" << PileObject(store, g, set.pile_min[gi]).dump()
-         << ",\"maximum\":" << PileObject(store, g, set.pile_max[gi]).dump() << '}';
+    out_ << "{\"group\":" << g << ",\"minimum\":" << PileObject(store, g, set.pile_min[gi])
+         << ",\"maximum\":" << PileObject(store, g, set.pile_max[gi]) << '}';
   }
   out_ << "]}";
 }

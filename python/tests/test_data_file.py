@@ -10,7 +10,7 @@ import jsonschema
 import pytest
 
 from conftest import EXAMPLES, REPO
-from report_text import agrees, parse_results
+from report_text import agrees, parse_printed_curves, parse_results
 
 SCHEMA = json.loads((REPO / "python" / "quarl" / "results.schema.json").read_text())
 
@@ -45,12 +45,16 @@ def data_pile(doc, section, group):
     return case["piles"][group - 1]
 
 
-# The report parser reads the space analysis' pile-top blocks and tables; the plane
-# analysis prints its own layout, which it does not read yet.
-SPACE_EXAMPLES = [stem for stem in EXAMPLES if not stem.endswith("_plane")]
+# The entries of the six-entry cap and pile-head arrays a plane analysis prints: the
+# vertical and horizontal components and the rotation (moment) about Z.
+PLANE_ENTRIES = [0, 1, 5]
 
 
-@pytest.mark.parametrize("stem", SPACE_EXAMPLES)
+def printed_entries(section, values):
+    return [values[i] for i in PLANE_ENTRIES] if section.plane else values
+
+
+@pytest.mark.parametrize("stem", EXAMPLES)
 def test_numbers_match_the_results_report(example_runs, stem):
     doc, sections = load_pair(example_runs[stem], stem)
     assert sections, "no load case found in the results report"
@@ -62,16 +66,24 @@ def test_numbers_match_the_results_report(example_runs, stem):
             case = next(c for c in doc[key] if c["number"] == section.number)
             if case["skipped"]:
                 continue
-            for printed, value in zip(section.cap_load, case["cap"]["load"]):
-                assert agrees(printed, value), (stem, "cap load", printed, value)
-            for printed, value in zip(section.cap_displacement, case["cap"]["displacement"]):
-                assert agrees(printed, value), (stem, "cap displacement", printed, value)
+            assert section.plane == (doc["run"]["analysis"] == "plane")
+            for member, printed_fields in (("load", section.cap_load), ("displacement", section.cap_displacement)):
+                values = printed_entries(section, case["cap"][member])
+                assert len(printed_fields) == len(values)
+                for printed, value in zip(printed_fields, values):
+                    assert agrees(printed, value), (stem, "cap", member, printed, value)
+                    checked += 1
+            if section.plane:
+                # out of the plane, nothing moves and nothing is carried
+                for member in ("load", "displacement"):
+                    assert [case["cap"][member][i] for i in (2, 3, 4)] == [0.0, 0.0, 0.0]
             assert len(section.piles) == len(case["piles"])
         for printed_pile in section.piles:
             pile = data_pile(doc, section, printed_pile.group)
             assert printed_pile.head, "pile-top block not found"
             for member, fields in printed_pile.head.items():
-                values = pile["head"][member] if member != "max_stress" else [pile["head"]["max_stress"]]
+                values = (printed_entries(section, pile["head"][member]) if member != "max_stress"
+                          else [pile["head"]["max_stress"]])
                 assert len(fields) == len(values)
                 for printed, value in zip(fields, values):
                     assert agrees(printed, value), (stem, printed_pile.group, member, printed, value)
@@ -85,8 +97,67 @@ def test_numbers_match_the_results_report(example_runs, stem):
                     assert agrees(printed, nodes[name][node]), (stem, printed_pile.group, name, depth, printed,
                                                                 nodes[name][node])
                     checked += 1
-    # 26 pile-top fields per pile group (two systems of 6 + 6 + 1), and the table rows
-    assert printed_piles > 0 and checked > 26 * printed_piles
+    # the pile-top fields of every pile group (two systems of 6 + 6 + 1 in space, of
+    # 3 + 3 + 1 in the plane), and the table rows
+    fields = 14 if doc["run"]["analysis"] == "plane" else 26
+    assert printed_piles > 0 and checked > fields * printed_piles
+
+
+def test_plane_example_holds_its_plane_quantities_and_rows(example_runs):
+    doc = json.loads((example_runs["bridge_bent_plane"] / "bridge_bent_plane.json").read_text())
+    run = doc["run"]
+    assert run["analysis"] == "plane"
+    assert [(d["index"], d["name"], d["displacement_unit"], d["force_unit"]) for d in run["dofs"]] == [
+        (0, "x", "IN", "LBS"), (1, "y", "IN", "LBS"), (5, "rot_z", "RAD", "LBS-IN")]
+    # three rows of three piles at 3 ft (the input's pile groups)
+    assert [(g["piles_per_row"], g["spacing"]) for g in run["pile_groups"]] == [(3, 3.0)] * 3
+    assert not any(c["name"].endswith("_z") and c["name"] != "moment_z" and c["name"] != "flexural_rigidity_z"
+                   for c in run["node_columns"])
+    # The cap carries the load through the rows: the per-pile head reactions times the
+    # piles of each row balance the load at the origin (vertical, horizontal, moment
+    # about the origin of the heads' forces).
+    case = doc["load_cases"][0]
+    heads = [(g, p["head"]["global_force"]) for g, p in zip(run["pile_groups"], case["piles"])]
+    inch = 12.0  # the head coordinates are in feet, the moments in lb-in
+    vertical = -sum(g["piles_per_row"] * f[0] for g, f in heads)
+    horizontal = -sum(g["piles_per_row"] * f[1] for g, f in heads)
+    moment = -sum(g["piles_per_row"] * (f[5] + g["x"] * inch * f[1] - g["y"] * inch * f[0]) for g, f in heads)
+    load = case["cap"]["load"]
+    assert vertical == pytest.approx(load[0], rel=1e-6)
+    assert horizontal == pytest.approx(load[1], rel=1e-6)
+    assert moment == pytest.approx(load[5], rel=1e-6)
+
+
+def test_printed_py_curves_match_table_n(example_runs):
+    stem = "two_pile_printed_curves_si"
+    doc = json.loads((example_runs[stem] / f"{stem}.json").read_text())
+    printed = parse_printed_curves((example_runs[stem] / f"{stem}.echo").read_text())
+    curves = doc["py_curves"]
+    assert [c["number"] for c in curves] == [p.number for p in printed] == [1, 2, 3]
+    points = 0
+    for curve, p in zip(curves, printed):
+        assert curve["group"] == p.group
+        assert curve["skipped"] == p.skipped
+        if p.skipped:
+            # the reason the report gives, its two lines joined
+            assert curve["reason"].split() == " ".join(p.reason).split()
+            assert curve["y"] == [] and curve["p"] == []
+            continue
+        assert agrees(p.depth, curve["depth"])
+        assert curve["criterion"] == p.criterion
+        assert (curve["units"]["y"], curve["units"]["p"]) == p.units
+        assert [(h["label"]) for h in curve["parameters"]] == [label for label, _ in p.parameters]
+        for h, (_, value) in zip(curve["parameters"], p.parameters):
+            assert agrees(value, h["value"]), (curve["number"], h, value)
+        assert agrees(p.equivalent_depth, curve["equivalent_depth"])
+        assert len(curve["y"]) == len(curve["p"]) == len(p.points)
+        for y, pv, (py, pp) in zip(curve["y"], curve["p"], p.points):
+            assert agrees(py, y) and agrees(pp, pv), (curve["number"], y, pv, py, pp)
+            points += 1
+    # the criterion's 17 points of curve 1 and the 4 requested deflections of curve 2
+    assert points == 17 + 4
+    assert curves[1]["y"] == [0.0, 0.005, 0.02, 0.05]
+    assert curves[0]["criterion_code"] == 4 and curves[1]["criterion_code"] == 1
 
 
 @pytest.mark.parametrize(("printed", "value", "expected"), [

@@ -28,6 +28,11 @@ def test_svg_plots_carry_their_axis_labels(example_runs, tmp_path, stem):
     expected[f"{stem}-case1-plan.svg"] = [f"Y ({u['depth']})", f"Z ({u['depth']})",
                                           f"Axial force, compression positive ({u['force']})"]
     expected[f"{stem}-load-settlement.svg"] = [f"Pile-head settlement ({u['length']})", f"Axial load ({u['force']})"]
+    # a p-y plot for each pile group with printed curves (TABLE N)
+    for g in plot.py_curve_groups(run, groups):
+        expected[f"{stem}-group{g}-py-curves.svg"] = [f"Deflection y ({run.py_curve_units['y']})",
+                                                      f"Soil reaction p ({run.py_curve_units['p']})",
+                                                      f"Printed p-y curves, pile group {g}"]
     written = sorted(p.name for p in tmp_path.iterdir())
     assert written == sorted(expected)
     for name, labels in expected.items():
@@ -81,3 +86,32 @@ def test_many_groups_default_to_the_six_with_the_largest_moment(example_runs):
         plot.MAX_DEFAULT_GROUPS = saved
     moments = run.nodes.groupby("group")["moment_yz"].apply(lambda s: s.abs().max())
     assert chosen == sorted(moments.nlargest(2).index.tolist())
+
+
+def test_printed_py_curves_are_drawn_per_pile_group(example_runs, tmp_path):
+    stem = "two_pile_printed_curves_si"
+    results = example_runs[stem] / f"{stem}.json"
+    assert plot.main([str(results), "--out", str(tmp_path), "--format", "svg"]) == 0
+    # curve 1 (group 1, sand at 2 m) and curve 2 (group 2, soft clay at 8 m); curve 3 is
+    # skipped and drawn nowhere
+    one = (tmp_path / f"{stem}-group1-py-curves.svg").read_text()
+    two = (tmp_path / f"{stem}-group2-py-curves.svg").read_text()
+    assert "Deflection y (M)" in one and "Soil reaction p (KN/M)" in one
+    assert "Curve 1: depth 2 M, sand criteria" in one and "Curve 2" not in one
+    assert "Curve 2: depth 8 M, soft clay criteria" in two and "Curve 3" not in two
+    # --group limits the p-y plots too
+    only = tmp_path / "only"
+    assert plot.main([str(results), "--out", str(only), "--group", "2", "--format", "svg"]) == 0
+    assert sorted(p.name for p in only.glob("*py-curves*")) == [f"{stem}-group2-py-curves.svg"]
+
+
+def test_plane_plan_draws_every_pile_of_each_row(example_runs, tmp_path):
+    stem = "bridge_bent_plane"
+    run = quarl.load(example_runs[stem] / f"{stem}.json")
+    table = plot._row_piles(run.pile_groups)
+    # three rows of three piles at 3 ft: z = 0, +3, -3 for each row, at the row's y
+    assert len(table) == 9
+    for g in (1, 2, 3):
+        row = table[table["group"] == g]
+        assert sorted(row["z"].tolist()) == [-3.0, 0.0, 3.0]
+        assert row["y"].nunique() == 1

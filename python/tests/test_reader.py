@@ -67,6 +67,45 @@ def test_head_curves_are_monotonic_through_the_origin(example_runs):
         assert (curve["displacement"] == 0.0).sum() == 1
 
 
+def test_printed_py_curves_as_tables(example_runs):
+    run = quarl.load(example_runs["two_pile_printed_curves_si"] / "two_pile_printed_curves_si.json")
+    curves = run.py_curves
+    assert curves["number"].tolist() == [1, 2, 3]
+    assert curves["skipped"].tolist() == [False, False, True]
+    assert curves["points"].tolist() == [17, 4, 0]
+    assert curves["criterion"].tolist()[:2] == ["SAND CRITERIA", "SOFT CLAY CRITERIA"]
+    assert "SOIL TOP" in curves["reason"].iloc[2]
+    points = run.py_curve_points
+    assert len(points) == 21
+    two = points[points["number"] == 2]
+    assert two["y"].tolist() == [0.0, 0.005, 0.02, 0.05]
+    assert (two["p"].diff().dropna() > 0).all()
+    assert run.py_curve_units == {"depth": "M", "y": "M", "p": "KN/M"}
+    # examples without printed curves give empty tables with the columns
+    plain = quarl.load(example_runs["four_pile_clay"] / "four_pile_clay.json")
+    assert plain.py_curves.empty and "y" in plain.py_curve_points.columns
+
+
+def test_plane_run_reads_with_its_rows_and_units(example_runs):
+    run = quarl.load(example_runs["bridge_bent_plane"] / "bridge_bent_plane.json")
+    assert run.analysis == "plane"
+    assert [d["name"] for d in run.dofs] == ["x", "y", "rot_z"]
+    assert run.pile_groups["piles_per_row"].tolist() == [3, 3, 3]
+    assert run.unit("cap_load_rot_z") == "LBS-IN" and run.unit("cap_disp_rot_z") == "RAD"
+    case = run.cases.iloc[0]
+    # the moment about Z is where a space analysis has it
+    assert case["cap_load_rot_z"] == 12000000.0 and case["cap_load_z"] == 0.0
+    heads = run.heads.merge(run.pile_groups[["group", "piles_per_row"]], on="group")
+    assert -(heads["force_x"] * heads["piles_per_row"]).sum() == pytest.approx(case["cap_load_x"], rel=1e-6)
+    assert -(heads["force_y"] * heads["piles_per_row"]).sum() == pytest.approx(case["cap_load_y"], rel=1e-6)
+
+
+def test_version_1_files_still_load():
+    run = quarl.Run({"schema": "quarl-results", "schema_version": 1, "load_cases": [], "load_combinations": [],
+                     "py_curves": [], "stiffness_estimation": None})
+    assert run.py_curves.empty and run.estimations.empty and run.group_factors.empty
+
+
 def test_load_refuses_other_files(tmp_path):
     other = tmp_path / "other.json"
     other.write_text('{"name": "something else"}')

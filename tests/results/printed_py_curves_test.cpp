@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/run_engine.h"
 #include "tests/engine/run_fixture.h"
 
@@ -152,12 +154,13 @@ std::string BuildInput(const Model& m) {
 
 struct RunOutput {
   ErrorCode status = 0;
-  std::string echo, plot, runtime, curves;
+  std::string echo, plot, runtime, curves, data;  // data: the results data file
 };
 
 RunOutput RunModel(const Model& m, const char* name) {
   RunFolder folder(name);
   folder.WriteNames();
+  folder.Write("Names.dat", folder.Read("Names.dat") + "run.json\n");
   folder.Write("run.inp", BuildInput(m));
   RunOutput run;
   RunEngine(folder.dir(), run.status);
@@ -165,6 +168,7 @@ RunOutput RunModel(const Model& m, const char* name) {
   run.plot = folder.Read("run.plot");
   run.runtime = folder.Read("run.runtime");
   run.curves = folder.Read("run.curves");
+  run.data = folder.Read("run.json");
   return run;
 }
 
@@ -526,6 +530,45 @@ TEST(PrintedCurveSkips, CapLevelCurveUsesTheCapWidthAndOnlyOneIsPrinted) {
   const ParsedCurve second = CurveOf(run.echo, 5);
   EXPECT_EQ(second.lines[2], "         CURVE NOT GENERATED SINCE ONLY ONE CURVE ");
   EXPECT_EQ(second.lines[3], "         AT PILE CAP LEVEL CAN BE PRINTED ");
+
+  // The results data file keeps every request: the four skipped ones with their
+  // reasons, the cap-level curve with its points at full precision.
+  const auto doc = nlohmann::json::parse(run.data, nullptr, false);
+  ASSERT_FALSE(doc.is_discarded());
+  const auto& curves = doc.at("py_curves");
+  ASSERT_EQ(curves.size(), 5u);
+  for (int n : {1, 2, 3, 5}) {
+    const auto& c = curves[static_cast<std::size_t>(n - 1)];
+    EXPECT_TRUE(c.at("skipped").get<bool>()) << n;
+    EXPECT_TRUE(c.at("y").empty()) << n;
+  }
+  EXPECT_EQ(curves[1].at("reason").get<std::string>(),
+            "CURVE NOT GENERATED SINCE REQUIRED DEPTH,           5.00 FT, IS BELOW TIP OF REQUIRED PILE,       4.00 FT");
+  EXPECT_EQ(Trim(CurveOf(run.echo, 2).lines[2]) + " " + Trim(CurveOf(run.echo, 2).lines[3]),
+            curves[1].at("reason").get<std::string>());
+  EXPECT_EQ(curves[4].at("reason").get<std::string>(),
+            "CURVE NOT GENERATED SINCE ONLY ONE CURVE AT PILE CAP LEVEL CAN BE PRINTED");
+  const auto& c = curves[3];
+  EXPECT_FALSE(c.at("skipped").get<bool>());
+  EXPECT_TRUE(c.at("cap_level").get<bool>());
+  EXPECT_EQ(c.at("group").get<int>(), 2);
+  EXPECT_EQ(c.at("depth").get<double>(), 3.0);
+  EXPECT_EQ(c.at("criterion").get<std::string>(), "SOFT CLAY CRITERIA");
+  EXPECT_EQ(c.at("units"), nlohmann::json({{"depth", "FT"}, {"y", "IN"}, {"p", "LBS/IN"}}));
+  ASSERT_EQ(c.at("y").size(), cap.points.size());
+  for (std::size_t k = 0; k < cap.points.size(); ++k) {
+    // the printed points carry 6 significant digits
+    ExpectRel(cap.points[k][0], c.at("y")[k].get<double>(), 5e-6, "y");
+    ExpectRel(cap.points[k][1], c.at("p")[k].get<double>(), 5e-6, "p");
+  }
+  bool diameter = false;
+  for (const auto& h : c.at("parameters")) {
+    if (h.at("label") == "DIAMETER") {
+      diameter = true;
+      ExpectRel(b, h.at("value").get<double>(), 1e-12, "diameter");
+    }
+  }
+  EXPECT_TRUE(diameter);
 }
 
 // ---------------------------------------------------------------------------------------
