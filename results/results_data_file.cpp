@@ -126,10 +126,9 @@ int TipSlot(const PileNodeResults& nodes) {
   return std::clamp(nodes.increments + kPileHeadSlot, kPileHeadSlot, kLastSlot);
 }
 
-// Appends `v` as a JSON number: the shortest text that reads back to the same double,
-// with ".0" on an integral value so that readers keep it a real; null for a value that
-// is not a number (as the JSON library writes them).
-void AppendNumber(std::string& text, double v) {
+}  // namespace
+
+void AppendJsonNumber(std::string& text, double v) {
   if (!std::isfinite(v)) {
     text += "null";
     return;
@@ -141,6 +140,8 @@ void AppendNumber(std::string& text, double v) {
   if (number.find_first_of(".e") == std::string_view::npos) text += ".0";
 }
 
+namespace {
+
 // The table along the pile, `{"depth":[...],"<column>":[...],...}`, appended to `text`.
 // The tables are most of the document: they are written straight from the result
 // arrays rather than through a tree of JSON values. Column names need no escaping.
@@ -151,7 +152,7 @@ void AppendNodeTable(std::string& text, const ModelStore& store, const PileNodeR
   text += "{\"depth\":[";
   for (std::size_t r = 0; r < rows; ++r) {
     if (r > 0) text += ',';
-    AppendNumber(text, BigLengthForOutput(store.units, static_cast<double>(r) * nodes.increment_length));
+    AppendJsonNumber(text, BigLengthForOutput(store.units, static_cast<double>(r) * nodes.increment_length));
   }
   text += ']';
   for (const Column& c : kColumns) {
@@ -164,7 +165,7 @@ void AppendNodeTable(std::string& text, const ModelStore& store, const PileNodeR
     for (std::size_t r = 0; r < rows; ++r) {
       if (r > 0) text += ',';
       const double v = a[static_cast<std::size_t>(kPileHeadSlot) + r];
-      AppendNumber(text, force ? ForceForOutput(store.units, v) : v);
+      AppendJsonNumber(text, force ? ForceForOutput(store.units, v) : v);
     }
     text += ']';
   }

@@ -40,6 +40,11 @@ namespace quarl {
 inline constexpr int kResultsSchemaVersion = 2;
 inline constexpr std::string_view kResultsSchemaName = "quarl-results";
 
+// Appends `v` as a JSON number: the shortest text that reads back to the same double,
+// with ".0" on a whole value so that readers keep it a real; null for a value that is
+// not a number (NaN, infinities), as the JSON library writes them.
+void AppendJsonNumber(std::string& text, double v);
+
 // What the cap solution of one case or combination reached, beside the pile results of
 // the store. Loads and displacements at the origin, internal units.
 struct CaseOutcome {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -230,6 +231,35 @@ TEST(ResultsDataFile, RunThatFailsInTheInputRecordsItsStatus) {
   EXPECT_EQ(doc["status"]["completed"], false);
   EXPECT_EQ(doc["load_cases"].size(), 0u);
   EXPECT_FALSE(doc.contains("run"));
+}
+
+// Numbers of the tables along the piles: valid JSON whatever the value, reading back
+// to the same double, whole values kept real.
+TEST(ResultsDataFile, NumbersAreValidJsonAndReadBackExactly) {
+  struct Row {
+    double value;
+    const char* text;
+  };
+  const Row rows[] = {{0.0, "0.0"},
+                      {-3.0, "-3.0"},
+                      {1.5, "1.5"},
+                      {1.0e30, "1e+30"},
+                      {-2.5e-7, "-2.5e-07"},
+                      {std::nan(""), "null"},
+                      {std::numeric_limits<double>::infinity(), "null"},
+                      {-std::numeric_limits<double>::infinity(), "null"}};
+  for (const Row& r : rows) {
+    std::string text;
+    AppendJsonNumber(text, r.value);
+    EXPECT_EQ(text, r.text) << r.value;
+  }
+  for (double v : {0.1, 1.0 / 3.0, 6.02214076e23, -4.9406564584124654e-324, 1.7976931348623157e308}) {
+    std::string text;
+    AppendJsonNumber(text, v);
+    const Json back = Json::parse(text);
+    ASSERT_TRUE(back.is_number_float()) << text;
+    EXPECT_EQ(back.get<double>(), v) << text;
+  }
 }
 
 }  // namespace
