@@ -4,12 +4,13 @@ number the results report prints agrees with it to the printed precision."""
 from __future__ import annotations
 
 import json
+import subprocess
 from pathlib import Path
 
 import jsonschema
 import pytest
 
-from conftest import EXAMPLES, REPO
+from conftest import EXAMPLES, REPO, quarl_binary
 from report_text import agrees, parse_printed_curves, parse_results
 
 SCHEMA = json.loads((REPO / "python" / "quarl" / "results.schema.json").read_text())
@@ -54,21 +55,68 @@ def printed_entries(section, values):
     return [values[i] for i in PLANE_ENTRIES] if section.plane else values
 
 
+def cap_of(doc, section):
+    """The cap member of a case, or the envelope's cap with the bound of the section."""
+    if section.envelope:
+        key = "load_case_envelopes" if section.kind == "load_case" else "load_combination_envelopes"
+        bound = "min" if section.number == 1 else "max"
+        cap = doc[key]["cap"]
+        return {"load": cap[f"load_{bound}"], "displacement": cap[f"displacement_{bound}"]}
+    key = "load_cases" if section.kind == "load_case" else "load_combinations"
+    case = next(c for c in doc[key] if c["number"] == section.number)
+    return case["cap"]
+
+
 @pytest.mark.parametrize("stem", EXAMPLES)
 def test_numbers_match_the_results_report(example_runs, stem):
     doc, sections = load_pair(example_runs[stem], stem)
+    check_against_report(stem, doc, sections)
+
+
+def plane_envelope_input() -> str:
+    """The bridge bent with the envelopes of two load cases: the second reverses the
+    horizontal load and the moment."""
+    lines = (REPO / "examples" / "bridge_bent_plane.inp").read_text().splitlines()
+    start, end = lines.index("* LOAD CASES"), lines.index("* LOAD COMBINATIONS")
+    case = lines[start + 2:end]
+    second = list(case)
+    second[2] = "REVERSED BRAKING"
+    load = next(n for n, line in enumerate(second) if line.startswith("600000."))
+    second[load] = "400000. -90000. -8000000. 0. 0. 0. 0. 0. 0."
+    return "\n".join(lines[:start + 1] + ["2 1 2 1 0", "25*1"] + case + second + lines[end:]) + "\n"
+
+
+def test_plane_envelopes_match_the_results_report(tmp_path):
+    model = tmp_path / "bent.inp"
+    model.write_text(plane_envelope_input())
+    done = subprocess.run([str(quarl_binary()), "run", str(model), "--out", str(tmp_path / "out")],
+                          capture_output=True, text=True, check=False)
+    assert done.returncode == 0, done.stdout + done.stderr
+    doc, sections = load_pair(tmp_path / "out", "bent")
+    assert [s.envelope for s in sections] == [False, False, True, True]
+    jsonschema.validate(doc, SCHEMA)
+    check_against_report("bent", doc, sections)
+    # the envelope of the cap: the horizontal load of the two cases, sixth entry the moment
+    cap = doc["load_case_envelopes"]["cap"]
+    assert (cap["load_min"][1], cap["load_max"][1]) == (-90000.0, 60000.0)
+    assert (cap["load_min"][5], cap["load_max"][5]) == (-8.0e6, 1.2e7)
+
+
+def check_against_report(stem, doc, sections):
     assert sections, "no load case found in the results report"
     checked = 0
     printed_piles = sum(len(s.piles) for s in sections)
     for section in sections:
+        skipped = False
         if not section.envelope:
             key = "load_cases" if section.kind == "load_case" else "load_combinations"
             case = next(c for c in doc[key] if c["number"] == section.number)
-            if case["skipped"]:
-                continue
+            skipped = case["skipped"]
+        if not skipped:
             assert section.plane == (doc["run"]["analysis"] == "plane")
+            cap = cap_of(doc, section)
             for member, printed_fields in (("load", section.cap_load), ("displacement", section.cap_displacement)):
-                values = printed_entries(section, case["cap"][member])
+                values = printed_entries(section, cap[member])
                 assert len(printed_fields) == len(values)
                 for printed, value in zip(printed_fields, values):
                     assert agrees(printed, value), (stem, "cap", member, printed, value)
@@ -76,8 +124,9 @@ def test_numbers_match_the_results_report(example_runs, stem):
             if section.plane:
                 # out of the plane, nothing moves and nothing is carried
                 for member in ("load", "displacement"):
-                    assert [case["cap"][member][i] for i in (2, 3, 4)] == [0.0, 0.0, 0.0]
-            assert len(section.piles) == len(case["piles"])
+                    assert [cap[member][i] for i in (2, 3, 4)] == [0.0, 0.0, 0.0]
+            if not section.envelope:
+                assert len(section.piles) == len(case["piles"])
         for printed_pile in section.piles:
             pile = data_pile(doc, section, printed_pile.group)
             assert printed_pile.head, "pile-top block not found"
