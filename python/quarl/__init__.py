@@ -9,6 +9,8 @@ into a :class:`Run` whose tables are pandas DataFrames::
     run.heads       # one row per pile group and case: pile-head results
     run.cases       # one row per load case or combination: convergence, cap results
     run.unit("moment_z")   # "LBS-IN"
+    run.py_curve_points    # the printed p-y curves, one row per point
+    run.stiffness_matrix(1, 2)   # estimated stiffness of load case 1 at level 2
 
 ``python3 -m quarl.plot model.json`` (or ``quarl plot model.json``) draws the plots.
 """
