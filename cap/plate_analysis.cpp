@@ -1,0 +1,201 @@
+#include "cap/plate_analysis.h"
+
+#include <cmath>
+
+namespace quarl {
+
+namespace {
+
+constexpr double kSmallNorm = 1e-10;
+
+std::size_t Index(int node, int f) { return static_cast<std::size_t>((node - 1) * kPlateDofs + f); }
+
+// Euclidean norms of the translational (freedoms 0-2) and rotational (3-5) parts.
+void Norms(const Eigen::VectorXd& v, double& translations, double& rotations) {
+  double a = 0.0, b = 0.0;
+  for (Eigen::Index i = 0; i < v.size(); ++i) {
+    const double x = v(i) * v(i);
+    if (i % kPlateDofs < 3) a += x; else b += x;
+  }
+  translations = std::sqrt(a);
+  rotations = std::sqrt(b);
+}
+
+}  // namespace
+
+PlateRow InterpolateAtPoint(const PlateModel& model, const PlatePoint& p, const Eigen::VectorXd& u) {
+  PlateRow r{};
+  if (p.element == 0) return r;
+  const PlateElementRecord& el = model.elements[static_cast<std::size_t>(p.element - 1)];
+  const PlateShape sh = PlateShapeFunctions(model.nodes_per_element, p.s, p.t);
+  for (int a = 0; a < model.nodes_per_element; ++a) {
+    for (int f = 0; f < kPlateDofs; ++f) r[f] += sh.n[a] * u(static_cast<Eigen::Index>(Index(el.nodes[a], f)));
+  }
+  return r;
+}
+
+Eigen::VectorXd PlateLoadVector(const PlateModel& model) {
+  Eigen::VectorXd f = Eigen::VectorXd::Zero(model.node_count() * kPlateDofs);
+  for (const PlateNodalRow& r : model.nodal_loads) {
+    if (r.node < 1 || r.node > model.node_count()) continue;
+    for (int q = 0; q < kPlateDofs; ++q) {
+      if (std::abs(r.values[q]) >= 1e-30) f(static_cast<Eigen::Index>(Index(r.node, q))) += r.values[q];
+    }
+  }
+  for (const PlatePointRow& r : model.point_loads) {
+    if (r.at.element == 0) continue;
+    const PlateElementRecord& el = model.elements[static_cast<std::size_t>(r.at.element - 1)];
+    const PlateShape sh = PlateShapeFunctions(model.nodes_per_element, r.at.s, r.at.t);
+    for (int a = 0; a < model.nodes_per_element; ++a) {
+      for (int q = 0; q < kPlateDofs; ++q) f(static_cast<Eigen::Index>(Index(el.nodes[a], q))) += sh.n[a] * r.values[q];
+    }
+  }
+  return f;
+}
+
+void RunPlateAnalysis(const PlateModel& model, PlatePileSprings* piles, PlateRunReport& report,
+                      PlateRunResult& result, ErrorCode& status) {
+  result = PlateRunResult{};
+  if (status != error::kNone) return;
+  const int size = model.node_count() * kPlateDofs;
+  result.displacement = Eigen::VectorXd::Zero(size);
+  result.reactions = Eigen::VectorXd::Zero(size);
+  const PlateFrontScan scan = ScanFrontWidth(model);
+  report.FrontWidth(scan.max_front);
+
+  PlateEquations eq;
+  eq.Prepare(model, result.failure);
+  if (result.failure.status != PlateSolveStatus::kOk) {
+    report.ZeroArea(result.failure.element);
+    status = error::kSingularStiffness;
+    return;
+  }
+  const Eigen::VectorXd full_load = PlateLoadVector(model);
+  const bool with_piles = piles != nullptr && model.pile_coupling && !model.piles.empty();
+  const std::size_t pile_count = with_piles ? model.piles.size() : 0;
+  std::vector<PlateRow> heads(pile_count), resistance(pile_count);
+  std::vector<PlateBlock> stiffness(pile_count);
+  std::vector<double> delta(static_cast<std::size_t>(size), 0.0);
+  std::vector<char> fixed(static_cast<std::size_t>(size), 0);
+  for (const PlateRestraint& r : model.restraints) {
+    for (int q = 0; q < kPlateDofs; ++q) {
+      if (r.code[q] == 1) fixed[Index(r.node, q)] = 1;
+    }
+  }
+
+  Eigen::VectorXd u = Eigen::VectorXd::Zero(size);       // total displacement
+  Eigen::VectorXd accepted = u;                           // at the last converged increment
+  Eigen::VectorXd fint(size), residual(size), du(size);
+
+  // Internal force (plate and piles) at u; with_stiffness also builds the tangent.
+  auto internal = [&](bool with_stiffness, ErrorCode& s) {
+    eq.PlateForce(u, fint);
+    if (with_stiffness) eq.BeginIteration();
+    if (!with_piles) return;
+    for (std::size_t i = 0; i < pile_count; ++i) heads[i] = InterpolateAtPoint(model, model.piles[i], u);
+    piles->Evaluate(heads, with_stiffness, resistance, stiffness, s);
+    if (s != error::kNone) return;
+    for (std::size_t i = 0; i < pile_count; ++i) {
+      const PlatePoint& p = model.piles[i];
+      if (p.element == 0) continue;
+      const PlateElementRecord& el = model.elements[static_cast<std::size_t>(p.element - 1)];
+      const PlateShape sh = PlateShapeFunctions(model.nodes_per_element, p.s, p.t);
+      for (int a = 0; a < model.nodes_per_element; ++a) {
+        if (sh.n[a] == 0.0) continue;
+        for (int q = 0; q < kPlateDofs; ++q) fint(static_cast<Eigen::Index>(Index(el.nodes[a], q))) += sh.n[a] * resistance[i][q];
+        if (!with_stiffness) continue;
+        for (int b = 0; b < model.nodes_per_element; ++b) {
+          if (sh.n[b] != 0.0) eq.AddBlock(el.nodes[a], el.nodes[b], stiffness[i], sh.n[a] * sh.n[b]);
+        }
+      }
+    }
+  };
+
+  const PlateLoadStepping& st = model.stepping;
+  double dt = st.dt;
+  double tcur = st.tini + dt;
+  int step = 1;
+  while (tcur <= st.tend && status == error::kNone) {
+    report.StepStart(step, tcur, dt);
+    const double lambda = st.tend != st.tini ? (tcur - st.tini) / (st.tend - st.tini) : 1.0;
+    if (with_piles) piles->SetLoadLevel(lambda);
+    bool converged = false;
+    int iteration = 0;
+    while (iteration < st.max_iterations || iteration == 0) {
+      ++iteration;
+      ++result.iterations;
+      internal(true, status);
+      if (status != error::kNone) return;
+      residual = lambda * full_load - fint;
+      for (const PlateRestraint& r : model.restraints) {
+        for (int q = 0; q < kPlateDofs; ++q) {
+          if (r.code[q] != 1) continue;
+          const std::size_t k = Index(r.node, q);
+          delta[k] = lambda * r.value[q] - u(static_cast<Eigen::Index>(k));
+          residual(static_cast<Eigen::Index>(k)) = 0.0;
+        }
+      }
+      PlateIterationLine line;
+      line.step = step;
+      line.iteration = iteration;
+      Norms(residual, line.rhs, line.rrhs);
+      eq.Solve(model, delta, residual, du, result.failure);
+      if (result.failure.status != PlateSolveStatus::kOk) {
+        report.ZeroPivot(result.failure.freedom, result.failure.pivot);
+        status = error::kSingularStiffness;
+        return;
+      }
+      u += du;
+      Norms(du, line.d, line.r);
+      Norms(u, line.u, line.ru);
+      line.err1 = line.u != 0.0 ? line.d / line.u : line.d;
+      line.err2 = line.ru != 0.0 ? line.r / line.ru : line.r;
+      report.Iteration(line);
+      if (!std::isfinite(line.err1) || !std::isfinite(line.err2)) break;
+      if (iteration == 1) continue;
+      const bool translations = line.err1 <= kPlateTolerance || line.d <= kSmallNorm || line.u <= kSmallNorm ||
+                                line.rhs <= kSmallNorm;
+      const bool rotations = line.err2 <= kPlateTolerance || line.r <= kSmallNorm || line.ru <= kSmallNorm ||
+                             line.rrhs <= kSmallNorm;
+      if (translations && rotations) {
+        converged = true;
+        break;
+      }
+    }
+    if (converged) {
+      // Reactions: the internal force not balanced by the applied load (non-zero at the
+      // restrained freedoms).
+      internal(false, status);
+      if (status != error::kNone) return;
+      result.reactions = fint - lambda * full_load;
+      for (Eigen::Index i = 0; i < size; ++i) {
+        if (!fixed[static_cast<std::size_t>(i)]) result.reactions(i) = 0.0;
+      }
+      accepted = u;
+      result.displacement = u;
+      result.converged_steps = step;
+      result.load_level = lambda;
+      report.StepConverged(step, tcur, u, result.reactions);
+      if (tcur >= st.tend) {
+        result.complete = true;
+        break;
+      }
+      const double next = tcur + dt;
+      tcur = next > st.tend && tcur < st.tend ? st.tend : next;
+      ++step;
+      continue;
+    }
+    // Not converged: retry the increment from the last converged state with half the step.
+    u = accepted;
+    dt *= 0.5;
+    if (dt < st.dtmin) {
+      report.IncrementBelowMinimum();
+      break;
+    }
+    tcur -= dt;
+  }
+  result.pile_heads.assign(pile_count, PlateRow{});
+  for (std::size_t i = 0; i < pile_count; ++i) result.pile_heads[i] = InterpolateAtPoint(model, model.piles[i], result.displacement);
+}
+
+}  // namespace quarl
