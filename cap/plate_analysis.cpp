@@ -1,5 +1,6 @@
 #include "cap/plate_analysis.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quarl {
@@ -61,6 +62,18 @@ void RunPlateAnalysis(const PlateModel& model, PlatePileSprings* piles, PlateRun
   result.displacement = Eigen::VectorXd::Zero(size);
   result.reactions = Eigen::VectorXd::Zero(size);
   const PlateFrontScan scan = ScanFrontWidth(model);
+  // The diagonal of the mesh's bounding box: turns rotations into displacements.
+  double size_scale = 0.0;
+  if (!model.coords.empty()) {
+    double x0 = model.coords[0][0], x1 = x0, y0 = model.coords[0][1], y1 = y0;
+    for (const auto& c : model.coords) {
+      x0 = std::min(x0, c[0]);
+      x1 = std::max(x1, c[0]);
+      y0 = std::min(y0, c[1]);
+      y1 = std::max(y1, c[1]);
+    }
+    size_scale = std::hypot(x1 - x0, y1 - y0);
+  }
   report.FrontWidth(scan.max_front);
 
   PlateEquations eq;
@@ -153,10 +166,12 @@ void RunPlateAnalysis(const PlateModel& model, PlatePileSprings* piles, PlateRun
       report.Iteration(line);
       if (!std::isfinite(line.err1) || !std::isfinite(line.err2)) break;
       if (iteration == 1) continue;
+      // A part that is rounding noise next to the other (rotations of a plate that only
+      // translates, or the reverse), compared over the plate's size, has converged too.
       const bool translations = line.err1 <= kPlateTolerance || line.d <= kSmallNorm || line.u <= kSmallNorm ||
-                                line.rhs <= kSmallNorm;
+                                line.rhs <= kSmallNorm || line.d <= kPlateTolerance * line.ru * size_scale;
       const bool rotations = line.err2 <= kPlateTolerance || line.r <= kSmallNorm || line.ru <= kSmallNorm ||
-                             line.rrhs <= kSmallNorm;
+                             line.rrhs <= kSmallNorm || line.r * size_scale <= kPlateTolerance * line.u;
       if (translations && rotations) {
         converged = true;
         break;

@@ -13,7 +13,10 @@
 // alone when the total is 0) and ERR2 likewise for the rotations. The first iteration
 // of an increment is never tested; from the second the increment converges when
 // ERR1 <= kPlateTolerance or D, U or RHS <= 1e-10, and ERR2 <= kPlateTolerance or R, RU
-// or RRHS <= 1e-10. An increment that does not converge within MAXITER iterations is
+// or RRHS <= 1e-10; a part whose increment is rounding noise next to the other (R L <=
+// kPlateTolerance U, or D <= kPlateTolerance RU L, with L the diagonal of the mesh)
+// has converged too: the relative measure of a part that is physically zero never
+// settles. An increment that does not converge within MAXITER iterations is
 // retried from the last converged displacements with DT halved; below DTMIN the stepping
 // ends with the error line. DT keeps its reduced value for the later increments.
 //
