@@ -1,5 +1,7 @@
 #include "cap/plate_analysis.h"
 
+#include "cap/plate_points.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,6 +54,52 @@ Eigen::VectorXd PlateLoadVector(const PlateModel& model) {
     }
   }
   return f;
+}
+
+PlateStepResults PlateStresses(const PlateModel& model, const Eigen::VectorXd& u) {
+  PlateStepResults out;
+  out.displacement = u;
+  const int n = model.nodes_per_element;
+  out.nodal.assign(static_cast<std::size_t>(model.node_count()), {});
+  std::vector<int> count(static_cast<std::size_t>(model.node_count()), 0);
+  const PlateGaussRule rule = PlateGaussPoints(model.gauss_points);
+  std::array<std::array<double, 2>, kPlateMaxNodes> buffer{};
+  std::array<double, kPlateMaxNodes * kPlateDofs> d{};
+  for (int e = 1; e <= model.element_count(); ++e) {
+    const PlateElementRecord& el = model.elements[static_cast<std::size_t>(e - 1)];
+    const auto coords = ElementCoordinates(model, e, buffer);
+    for (int a = 0; a < n; ++a) {
+      for (int q = 0; q < kPlateDofs; ++q) d[static_cast<std::size_t>(a * kPlateDofs + q)] = u(static_cast<Eigen::Index>(Index(el.nodes[a], q)));
+    }
+    const PlateMaterial& m = model.materials[static_cast<std::size_t>(el.material - 1)];
+    std::array<double, kPlateResultants> mean{};
+    int point = 0;
+    for (int b = 0; b < rule.points; ++b) {
+      for (int a = 0; a < rule.points; ++a) {
+        PlateGaussStress g;
+        g.element = e;
+        g.point = ++point;
+        const PlatePointMap map = MapPlatePoint(coords, rule.abscissa[a], rule.abscissa[b]);
+        g.x = map.x;
+        g.y = map.y;
+        g.values = PlateStressResultants(coords, m, rule.abscissa[a], rule.abscissa[b],
+                                         std::span<const double>(d.data(), static_cast<std::size_t>(n * kPlateDofs)));
+        for (int q = 0; q < kPlateResultants; ++q) mean[q] += g.values[q];
+        out.gauss.push_back(g);
+      }
+    }
+    // Each element gives its nodes the mean of its Gauss-point values.
+    for (int a = 0; a < n; ++a) {
+      const auto k = static_cast<std::size_t>(el.nodes[a] - 1);
+      for (int q = 0; q < kPlateResultants; ++q) out.nodal[k][q] += mean[q] / point;
+      ++count[k];
+    }
+  }
+  for (std::size_t k = 0; k < out.nodal.size(); ++k) {
+    if (count[k] == 0) continue;
+    for (double& v : out.nodal[k]) v /= count[k];
+  }
+  return out;
 }
 
 void RunPlateAnalysis(const PlateModel& model, PlatePileSprings* piles, PlateRunReport& report,
@@ -190,7 +238,11 @@ void RunPlateAnalysis(const PlateModel& model, PlatePileSprings* piles, PlateRun
       result.displacement = u;
       result.converged_steps = step;
       result.load_level = lambda;
-      report.StepConverged(step, tcur, u, result.reactions);
+      PlateStepResults out = PlateStresses(model, u);
+      out.step = step;
+      out.tcur = tcur;
+      out.reactions = result.reactions;
+      report.StepConverged(out);
       if (tcur >= st.tend) {
         result.complete = true;
         break;

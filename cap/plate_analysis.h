@@ -57,15 +57,32 @@ struct PlateIterationLine {
   double err2 = 0.0, r = 0.0, ru = 0.0, rrhs = 0.0;
 };
 
+// Stress resultants of a converged increment: at every Gauss point of every element
+// (element order, points in rule order, the first direction fastest), and averaged at
+// each node over the Gauss-point values of the elements around it.
+struct PlateGaussStress {
+  int element = 0;
+  int point = 0;  // 1-based within the element
+  double x = 0.0, y = 0.0;
+  std::array<double, kPlateResultants> values{};
+};
+struct PlateStepResults {
+  int step = 0;
+  double tcur = 0.0;
+  Eigen::VectorXd displacement;  // six per node
+  Eigen::VectorXd reactions;     // six per node
+  std::vector<PlateGaussStress> gauss;
+  std::vector<std::array<double, kPlateResultants>> nodal;  // node i at index i - 1
+};
+PlateStepResults PlateStresses(const PlateModel& model, const Eigen::VectorXd& u);
+
 class PlateRunReport {
  public:
   virtual ~PlateRunReport() = default;
   virtual void FrontWidth(int /*max_front*/) {}
   virtual void StepStart(int /*step*/, double /*tcur*/, double /*dt*/) {}
   virtual void Iteration(const PlateIterationLine& /*line*/) {}
-  // A converged increment: u and reactions hold six values per node.
-  virtual void StepConverged(int /*step*/, double /*tcur*/, const Eigen::VectorXd& /*u*/,
-                             const Eigen::VectorXd& /*reactions*/) {}
+  virtual void StepConverged(const PlateStepResults& /*results*/) {}
   virtual void IncrementBelowMinimum() {}
   virtual void ZeroArea(int /*element*/) {}
   virtual void ZeroPivot(int /*freedom*/, double /*value*/) {}

@@ -62,6 +62,9 @@ class PlateEquations {
   void Solve(const PlateModel& model, std::span<const double> delta, Eigen::VectorXd& rhs, Eigen::VectorXd& du,
              PlateSolveFailure& failure);
 
+  // Stored entries of the last factor L (memory of the solution: 12 bytes each).
+  long long FactorNonZeros() const { return analysed_ ? static_cast<long long>(ldlt_.matrixL().nestedExpression().nonZeros()) : 0; }
+
   // The element matrix of element e (1-based).
   const Eigen::MatrixXd& ElementMatrix(int e) const { return element_[static_cast<std::size_t>(e - 1)]; }
 

@@ -56,7 +56,7 @@ struct Recorder : PlateRunReport {
   int converged = 0;
   int zero_area = 0;
   int pivot = 0;
-  void StepConverged(int, double, const Eigen::VectorXd&, const Eigen::VectorXd&) override { ++converged; }
+  void StepConverged(const PlateStepResults&) override { ++converged; }
   void ZeroArea(int) override { ++zero_area; }
   void ZeroPivot(int, double) override { ++pivot; }
 };
