@@ -7,6 +7,7 @@
 #include "core/report_format.h"
 #include "results/cap_iteration_report.h"
 #include "results/cap_report_writer.h"
+#include "results/plate_model_files.h"
 #include "results/plate_report_writer.h"
 
 namespace quarl {
@@ -99,18 +100,34 @@ void FlexibleCapEntry(ModelStore& store, FileSet& files, PileHeadResponder& resp
       }
     }
   }
-  WriteHeadings(store, files);
+  const bool model_only = store.control.flexible_cap_option == kFlexibleCapModelOnly;
+  if (!model_only) WriteHeadings(store, files);
 
-  if (!in_memory) {
-    std::ofstream names(paths.names, std::ios::binary | std::ios::trunc);
-    names << PlateNamesText(paths);
-    names.close();
-    if (!names) {
-      WriteFreeForm(files.runtime(), "** ERROR **  PLATE FILE CANNOT BE CREATED: " + paths.names.string());
+  const auto write_file = [&](const std::filesystem::path& path, const std::string& text) {
+    if (in_memory || status != error::kNone) return;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+      WriteFreeForm(files.runtime(), "** ERROR **  PLATE FILE CANNOT BE CREATED: " + path.string());
+      files.runtime().Flush();
       status = error::kOutputFileCreate;
-      return;
     }
+  };
+  write_file(paths.names, PlateNamesText(paths));
+  if (model_only) {
+    // Option 2: the generated model as the plate model and keyword files; no analysis.
+    const GeneratedPlateInput in = GeneratePlateInput(store, loads.load_at_origin);
+    write_file(paths.model, PlateModelFileText(in));
+    write_file(paths.keyword, PlateKeywordFileText(in));
+    if (status != error::kNone) return;
+    for (FileRole role : {FileRole::kResults, FileRole::kRuntime}) {
+      WriteFreeForm(files.channel(role), "PLATE MODEL OF THE FLEXIBLE CAP WRITTEN, NOT ANALYSED: " + paths.model.string());
+      WriteFreeForm(files.channel(role), "PLATE KEYWORD FILE: " + paths.keyword.string());
+    }
+    return;
   }
+  if (status != error::kNone) return;
   ReportChannel output, step_data, log;
   if (!OpenPlateChannel(files, output, paths.output, status) || !OpenPlateChannel(files, step_data, paths.step_data, status) ||
       !OpenPlateChannel(files, log, paths.log, status)) {

@@ -69,7 +69,7 @@ void SolveCase(RigidCapWorkspace& work, ResultsDataFile* data, ModelStore& store
     data->WriteCase(store, outcome, &StatusMessageText);
     store.timing.printing += WallClockSeconds() - start;
   };
-  if (!plane && store.control.flexible_cap_option == kFlexibleCapAnalysed) {
+  if (!plane && store.control.flexible_cap_option > 0) {
     // The flexible cap: the plate on the same per-pile analysis; the pile tables follow
     // its results pass as they follow the rigid cap's.
     const auto write = [&](const Vector6& load, const Vector6& u, double level, int iterations, int line, ErrorCode& s) {

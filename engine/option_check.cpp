@@ -21,9 +21,7 @@ void RejectUnavailableOptions(const ModelStore& store, ReportChannel& runtime, E
   // The flexible cap is a plate under the space analysis' load at the origin; it does
   // not carry the embedded cap, prescribed cap motion or group factors that follow the
   // cap displacement, and option 2 (plate model files only) is not built.
-  const bool flexible = c.flexible_cap_option == kFlexibleCapAnalysed;
-  reject(c.flexible_cap_option == kFlexibleCapModelOnly,
-         "FLEXIBLE PILE CAP, PLATE MODEL FILES ONLY (CONTROL RECORD ITEM 4 = 2)");
+  const bool flexible = c.flexible_cap_option == kFlexibleCapAnalysed || c.flexible_cap_option == kFlexibleCapModelOnly;
   reject(flexible && c.analysis_type == 2, "FLEXIBLE PILE CAP IN A TWO-DIMENSIONAL ANALYSIS (CONTROL RECORD ITEM 4 = 1)");
   reject(flexible && c.cap_passive_option >= 1, "FLEXIBLE PILE CAP WITH AN EMBEDDED CAP (CONTROL RECORD ITEM 4 = 1)");
   reject(flexible && c.group_factor_option > 0,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -83,6 +84,31 @@ TEST(FlexibleCapRun, RefusesAPlatePathThatNamesAFileOfTheRun) {
   folder.Write("run_case1_plate.out", "");
   EXPECT_EQ(RunExample(folder), error::kOutputFileCreate);
   EXPECT_NE(folder.Read("run.runtime").find("WOULD OVERWRITE A FILE OF THE RUN (NAMES.DAT LINE 8)"), std::string::npos);
+}
+
+TEST(FlexibleCapRun, OptionTwoWritesTheModelFilesOnly) {
+  RunFolder folder("flexible-cap-model");
+  folder.WriteNames();
+  std::string text = Example();
+  const std::string from = "1 3 0 1 0 0 0";
+  ASSERT_NE(text.find(from), std::string::npos);
+  text.replace(text.find(from), from.size(), "1 3 0 2 0 0 0");
+  folder.Write("run.inp", text);
+  ErrorCode status = 0;
+  RunEngine(folder.dir(), status);
+  ASSERT_EQ(status, 0) << folder.Read("run.runtime");
+  const std::string model = folder.Read("run_case1_plate.mdl");
+  // 5 x 5 elements, 96 nodes, the cap load alone (no twist), four piles.
+  EXPECT_EQ(model.rfind(" TEST OF QUARL5_FC\n"
+                        "      96      25       1       8       2       0       0       0       0       0"
+                        "       1       0       0       0       4       1\n",
+                        0),
+            0u);
+  EXPECT_TRUE(EndsWith(folder.Read("run_case1_plate.key"), " END_TIME_STEPPING_DATA\n END_DATA\n"));
+  const std::string results = folder.Read("run.results");
+  EXPECT_NE(results.find("PLATE MODEL OF THE FLEXIBLE CAP WRITTEN, NOT ANALYSED"), std::string::npos);
+  EXPECT_EQ(results.find("* TABLE L *"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(folder / "run_case1_plate.out"));
 }
 
 TEST(FlexibleCapRun, NamesFileCutsLongPathsTo75Characters) {

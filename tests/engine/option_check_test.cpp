@@ -50,8 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    ""},
         OptionCase{"FlexibleCap", [](ModelStore& s) { s.control.flexible_cap_option = 1; }, ""},
-        OptionCase{"FlexibleCapModelOnly", [](ModelStore& s) { s.control.flexible_cap_option = 2; },
-                   "FLEXIBLE PILE CAP, PLATE MODEL FILES ONLY (CONTROL RECORD ITEM 4 = 2)"},
+        OptionCase{"FlexibleCapModelOnly", [](ModelStore& s) { s.control.flexible_cap_option = 2; }, ""},
         OptionCase{"FlexibleCapInAPlane",
                    [](ModelStore& s) {
                      s.control.analysis_type = 2;
