@@ -83,7 +83,8 @@ void EstimateCase(RigidCapWorkspace& work, ModelStore& store, FileSet& files, co
   if (status != 0) return;
   store.pile_results.resize(static_cast<std::size_t>(store.piles.group_count));
   AnalysePileResponder responder(store, WarningSink{&files.results(), &files.runtime()}, &loads);
-  CapReportWriter report(files, store, false);
+  const bool plane = store.control.is_2d();
+  CapReportWriter report(files, store, plane);
   const EstimationSolve solve = [&](const Vector6& load, bool equivalent_pass, Vector6& u, ErrorCode& s) {
     RigidCapRequest request;
     request.loads = load;
@@ -94,7 +95,11 @@ void EstimateCase(RigidCapWorkspace& work, ModelStore& store, FileSet& files, co
       request.write_equivalent_stiffnesses = [&](ErrorCode& st) { WriteEquivalentStiffnesses(store, files, st); };
     }
     RigidCapResult result;
-    SolveRigidCap(store, files, responder, work, request, result, s);
+    if (plane) {
+      SolveRigidCap2D(store, files, responder, work, request, result, s);
+    } else {
+      SolveRigidCap(store, files, responder, work, request, result, s);
+    }
     if (equivalent_pass) EndEquivalentStiffnessFile(files);
     u = result.displacements;
     return s == 0 && result.load_fraction >= kFullLoadFraction;

@@ -18,7 +18,9 @@ namespace quarl {
 
 namespace {
 
-constexpr int kDofs = 6;
+// Degrees of freedom of the cap at the origin: 6 in a space analysis, 3 in a plane one
+// (vertical, horizontal, rotation about Z).
+int DofsOf(const ModelStore& store) { return store.control.is_2d() ? 3 : 6; }
 // A target iteration needs a zero-load (or first) analysis and one more; the history
 // bounds the number of analyses per level.
 constexpr int kMinTargetIterations = 2;
@@ -34,18 +36,20 @@ void PutNumberedLine(ReportChannel& ch, std::string_view before, std::string_vie
   ch.EndRecord();
 }
 
-void WriteDofHeader(FileSet& files, int p, bool skipped, int levels) {
+void WriteDofHeader(FileSet& files, int ndof, int p, bool skipped, int levels) {
   static constexpr std::string_view kResultText[] = {"DOF   : 1 (FORCE X)",  "DOF   : 2 (FORCE Y)",
                                                      "DOF   : 3 (FORCE Z)",  "DOF   : 4 (MOMENT X)",
                                                      "DOF   : 5 (MOMENT Y)", "DOF   : 6 (MOMENT Z)"};
   static constexpr std::string_view kGraphicsText[] = {"CAP FLEX., 1, FORCE X",  "CAP FLEX., 2, FORCE Y",
                                                        "CAP FLEX., 3, FORCE Z",  "CAP FLEX., 4, MOMENT X",
                                                        "CAP FLEX., 5, MOMENT Y", "CAP FLEX., 6, MOMENT Z"};
+  // The plane DOF 3 is the moment about Z.
+  const int text = ndof == 3 && p == 3 ? 6 : p;
   for (ReportChannel* ch : {&files.results(), &files.summary()}) {
     ch->EndRecord();
-    ch->PutLine("     " + std::string(kResultText[p - 1]));
+    ch->PutLine("     " + std::string(kResultText[text - 1]));
   }
-  files.graphics().PutLine("     " + std::string(kGraphicsText[p - 1]));
+  files.graphics().PutLine("     " + std::string(kGraphicsText[text - 1]));
   if (!skipped) return;
   for (ReportChannel* ch : {&files.results(), &files.summary()}) {
     ch->EndRecord();
@@ -68,6 +72,7 @@ void RunFlexibilityMethod(ModelStore& store, FileSet& files, const LoadCase& lc,
                           const EstimationSolve& solve, ErrorCode& status) {
   const std::vector<double>& levels = lc.stiffness_levels;
   const int n = static_cast<int>(levels.size());
+  const int ndof = DofsOf(store);
   for (ReportChannel* ch : {&files.results(), &files.summary()}) {
     ch->EndRecord();
     ch->EndRecord();
@@ -87,11 +92,11 @@ void RunFlexibilityMethod(ModelStore& store, FileSet& files, const LoadCase& lc,
   const StiffnessReportChannels out{&files.results(), &files.summary(), &files.graphics()};
   FlexibilityRecords records;
   EstimateFlexibility(
-      load, levels, kDofs, analyse, records,
+      load, levels, ndof, analyse, records,
       [&](int p, bool skipped) {
         current_dof = p;
         current_level = 0;
-        WriteDofHeader(files, p, skipped, n);
+        WriteDofHeader(files, ndof, p, skipped, n);
       },
       [&](int p, bool skipped) {
         if (!skipped && status == error::kNone) WriteDofLevelTables(out, store.units, store.labels, p, records);
@@ -136,7 +141,7 @@ void IterationLine(ReportChannel& ch, std::string_view before, int h, double g) 
 }
 
 // The springs the last analysis wrote, read back from the equivalent stiffness file.
-bool ReadSprings(ModelStore& store, FileSet& files, std::vector<EquivalentPileSprings>& springs,
+bool ReadSprings(ModelStore& store, FileSet& files, int ndof, std::vector<EquivalentPileSprings>& springs,
                  ErrorCode& status) {
   ReportChannel& ch = files.channel(FileRole::kEquivalentStiffness);
   std::string text;
@@ -152,7 +157,7 @@ bool ReadSprings(ModelStore& store, FileSet& files, std::vector<EquivalentPileSp
   for (int g = 1; g <= store.piles.group_count; ++g) {
     increments.push_back(store.pile_properties.property(store.piles.group(g).pile_property).increments);
   }
-  ReadEquivalentStiffnessFile(text, kDofs, increments, springs, files.runtime(), status);
+  ReadEquivalentStiffnessFile(text, ndof, increments, springs, files.runtime(), status);
   return status == error::kNone;
 }
 
@@ -160,8 +165,12 @@ void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int c
                     const EstimationSolve& solve, ErrorCode& status) {
   const StiffnessParameters sp = GetStiffnessParameters(lc);
   const int levels = StiffnessLevelCount(lc);
+  const int ndof = DofsOf(store);
   const bool target_method = sp.target_method != 0.0;
-  const int d = static_cast<int>(sp.target_dof);
+  // The target DOF; in a plane analysis 6 (rotation about Z) is the plane's third DOF,
+  // whose target value is the sixth.
+  const int target_input = static_cast<int>(sp.target_dof);
+  const int d = ndof == 3 && target_input == 6 ? 3 : target_input;
   const bool scale_target_only = target_method && sp.scale_target_only != 0.0;
   const int max_analyses =
       target_method ? std::clamp(static_cast<int>(sp.target_iterations), kMinTargetIterations, kMaxTargetIterations)
@@ -179,9 +188,11 @@ void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int c
   const StiffnessReportChannels out{&files.results(), &files.summary(), &files.graphics()};
   for (int p = 1; p <= levels && status == error::kNone; ++p) {
     const double f = lc.stiffness_levels[static_cast<std::size_t>(p - 1)];
-    const double target = (d >= 1 && d <= kDofs) ? sp.target_values[static_cast<std::size_t>(d - 1)] * f : 0.0;
+    const double target =
+        (target_input >= 1 && target_input <= 6) ? sp.target_values[static_cast<std::size_t>(target_input - 1)] * f
+                                                  : 0.0;
     Vector6 pf = load;
-    for (int i = 0; i < kDofs; ++i) {
+    for (int i = 0; i < ndof; ++i) {
       if (!scale_target_only || i == d - 1) pf[static_cast<std::size_t>(i)] *= f;
     }
     files.runtime().EndRecord();
@@ -205,14 +216,14 @@ void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int c
       Vector6 l = pf;
       if (target_method) {
         g = history.count == 1 ? 1.0 : UpdateTargetFactor(history, target);
-        for (int i = 0; i < kDofs; ++i) {
+        for (int i = 0; i < ndof; ++i) {
           if (!scale_target_only || i == d - 1) l[static_cast<std::size_t>(i)] *= g;
         }
         files.runtime().EndRecord();
         IterationLine(files.runtime(), "", history.count, g);
         files.runtime().EndRecord();
         files.runtime().Put("LOAD : ");
-        for (double x : l) PutScientific(files.runtime(), 13, 5, x);
+        for (int i = 0; i < ndof; ++i) PutScientific(files.runtime(), 13, 5, l[static_cast<std::size_t>(i)]);
         files.runtime().EndRecord();
         IterationLine(files.channel(FileRole::kIterationTrace), "", history.count, g);
       }
@@ -221,7 +232,7 @@ void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int c
       if (status != error::kNone) return;
       if (!ok) break;
       level_load = l;
-      computed = (d >= 1 && d <= kDofs) ? u[static_cast<std::size_t>(d - 1)] : 0.0;
+      computed = (d >= 1 && d <= ndof) ? u[static_cast<std::size_t>(d - 1)] : 0.0;
       if (!target_method) {
         accepted = true;
         break;
@@ -259,7 +270,7 @@ void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int c
       continue;
     }
     std::vector<EquivalentPileSprings> springs;
-    if (!ReadSprings(store, files, springs, status)) return;
+    if (!ReadSprings(store, files, ndof, springs, status)) return;
     points.Put("     POINT=");
     PutInteger(points, 5, p);
     points.EndRecord();
@@ -270,13 +281,13 @@ void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int c
     if (status != error::kNone) return;
     ReportChannel& trace = files.channel(FileRole::kStiffnessTrace);
     trace.PutLine("     * EQV. STIFFNESS MATRIX AT ORIGIN *");
-    for (int i = 0; i < kDofs; ++i) {
+    for (int i = 0; i < ndof; ++i) {
       trace.Put("     ");
-      for (int j = 0; j < kDofs; ++j) WriteNumber(trace, 19, 5, At(k, i, j));
+      for (int j = 0; j < ndof; ++j) WriteNumber(trace, 19, 5, At(k, i, j));
       EndLine(trace);
     }
     WriteCapStiffnessLevel(out, store.units, store.labels, p, f,
-                           TargetLine{target_method, d, target, computed}, level_load, u, k);
+                           TargetLine{target_method, d, target, computed}, level_load, u, k, ndof);
   }
 }
 

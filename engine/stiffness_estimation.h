@@ -1,6 +1,6 @@
 #pragma once
 // The estimation points of a load case that asks for the stiffness of the foundation
-// (stiffness_option >= 1, space analysis), run by the load case driver before the
+// (stiffness_option >= 1; space or plane analysis), run by the load case driver before the
 // analysis under the total load.
 //
 // stiffness_option 1 to 10, the flexibility method: for every DOF whose applied

@@ -1,6 +1,7 @@
 #pragma once
-// The reports of the cap stiffness estimation in a space analysis (six DOFs at the
-// origin): the table of one DOF of the flexibility method (applied load, cap
+// The reports of the cap stiffness estimation, in a space analysis (six DOFs at the
+// origin) or a plane analysis (three: vertical, horizontal, rotation about Z; the plane
+// layouts differ in the headings and the widths of the DOF tables): the table of one DOF of the flexibility method (applied load, cap
 // displacements and flexibility coefficients per level), the stiffness matrices the
 // flexibility matrices invert into, and the equivalent stiffness matrix of a level of
 // the level method (CAPTSTF).
@@ -22,6 +23,8 @@ struct StiffnessReportChannels {
   ReportChannel* graphics = nullptr;
 };
 
+// The number of DOFs is records.ndof.
+//
 // DOF p (1-based) of the flexibility method, after its levels: the applied load and the
 // cap displacements of every level (results; graphics rows), then the flexibility
 // coefficients (results and summary). A level whose analysis failed prints "NO
@@ -40,14 +43,15 @@ void WriteFlexibilityStiffness(const StiffnessReportChannels& out, const Units& 
 // The target line of a level of the target-deflection method.
 struct TargetLine {
   bool active = false;   // target method
-  int dof = 1;           // 1..6
+  int dof = 1;           // 1..6 (plane: 1..3)
   double target = 0.0;
   double computed = 0.0;
 };
 
-// The report of CAPTSTF for level point p with factor f.
+// The report of CAPTSTF for level point p with factor f: `load`, `displacement` and `k`
+// (row-major, stride 6) hold ndof components (6 space, 3 plane).
 void WriteCapStiffnessLevel(const StiffnessReportChannels& out, const Units& units, const UnitLabels& labels,
                             int p, double f, const TargetLine& target, const Vector6& load,
-                            const Vector6& displacement, const Matrix6& k);
+                            const Vector6& displacement, const Matrix6& k, int ndof);
 
 }  // namespace quarl

@@ -98,7 +98,7 @@ TEST(StiffnessEstimationReport, CapStiffnessLevelGoldenLines) {
   At(k, 1, 5) = At(k, 5, 1) = -2.5e6;
   TargetLine t{true, 2, 0.5, 0.49876};
   WriteCapStiffnessLevel(c.view(), units, labels, 2, 1.5, t, {1.0e4, 2.0e3, 0, 0, 0, 4.0e4},
-                         {0.01, 0.49876, 0, 0, 0, -0.002}, k);
+                         {0.01, 0.49876, 0, 0, 0, -0.002}, k, 6);
   const std::vector<std::string> kResults = {
       "       DISPLACEMENT Y,  TARGET =      0.50000 IN , COMPUTED =      0.49876 IN ",
       "   LOAD        10.0000        2.00000        0.00000        0.00000        0.00000        40.0000 ",
