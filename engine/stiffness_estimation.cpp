@@ -44,12 +44,12 @@ void WriteDofHeader(FileSet& files, int ndof, int p, bool skipped, int levels) {
                                                        "CAP FLEX., 3, FORCE Z",  "CAP FLEX., 4, MOMENT X",
                                                        "CAP FLEX., 5, MOMENT Y", "CAP FLEX., 6, MOMENT Z"};
   // The plane DOF 3 is the moment about Z.
-  const int text = ndof == 3 && p == 3 ? 6 : p;
+  const bool plane_moment = ndof == 3 && p == 3;
   for (ReportChannel* ch : {&files.results(), &files.summary()}) {
     ch->EndRecord();
-    ch->PutLine("     " + std::string(kResultText[text - 1]));
+    ch->PutLine("     " + std::string(plane_moment ? "DOF   : 3 (MOMENT Z)" : kResultText[p - 1]));
   }
-  files.graphics().PutLine("     " + std::string(kGraphicsText[text - 1]));
+  files.graphics().PutLine("     " + std::string(plane_moment ? "CAP FLEX., 3, MOMENT Z" : kGraphicsText[p - 1]));
   if (!skipped) return;
   for (ReportChannel* ch : {&files.results(), &files.summary()}) {
     ch->EndRecord();
