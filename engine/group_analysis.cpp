@@ -76,7 +76,8 @@ void SolveCase(RigidCapWorkspace& work, ResultsDataFile* data, ModelStore& store
 }
 
 // The estimation points of a load case: cap analyses under the loads the estimation
-// asks for, with the case's distributed loads on the piles; their pile tables are not
+// asks for (and, with specified displacements, the prescribed displacements scaled
+// alike), with the case's distributed loads on the piles; their pile tables are not
 // written.
 void EstimateCase(RigidCapWorkspace& work, ModelStore& store, FileSet& files, const LoadCase& lc, int number,
                   const CaseLoads& loads, ErrorCode& status) {
@@ -85,10 +86,17 @@ void EstimateCase(RigidCapWorkspace& work, ModelStore& store, FileSet& files, co
   AnalysePileResponder responder(store, WarningSink{&files.results(), &files.runtime()}, &loads);
   const bool plane = store.control.is_2d();
   CapReportWriter report(files, store, plane);
-  const EstimationSolve solve = [&](const Vector6& load, bool equivalent_pass, Vector6& u, ErrorCode& s) {
+  const EstimationSolve solve = [&](const Vector6& load, const Vector6& prescribed_factors, bool equivalent_pass,
+                                    Vector6& u, ErrorCode& s) {
     RigidCapRequest request;
     request.loads = load;
     request.report = &report;
+    if (loads.has_specified) {
+      request.prescribed = PrescribedMotion(loads);
+      for (std::size_t i = 0; i < request.prescribed.values.size(); ++i) {
+        request.prescribed.values[i] *= prescribed_factors[i];
+      }
+    }
     if (equivalent_pass) {
       BeginEquivalentStiffnessFile(files, number, s);
       request.equivalent_stiffness_pass = true;

@@ -23,8 +23,6 @@ void RejectUnavailableOptions(const ModelStore& store, ReportChannel& runtime, E
   for (std::size_t n = 0; n < store.load_cases.size(); ++n) {
     const LoadCase& lc = store.load_cases[n];
     const bool estimated = lc.stiffness_option >= 1 && lc.skip != 1;
-    reject(estimated && lc.specified_flag == 1,
-           "FOUNDATION STIFFNESS ESTIMATION WITH SPECIFIED DISPLACEMENTS (LOAD CASE " + std::to_string(n + 1) + ")");
   }
   if (any) {
     runtime.Flush();
@@ -34,9 +32,20 @@ void RejectUnavailableOptions(const ModelStore& store, ReportChannel& runtime, E
   // The level method reads its 12 parameters after the levels.
   for (std::size_t n = 0; n < store.load_cases.size(); ++n) {
     const LoadCase& lc = store.load_cases[n];
-    if (lc.stiffness_option < 11 || lc.skip == 1) continue;
+    if (lc.stiffness_option < 1 || lc.skip == 1) continue;
     const std::string which = "LOAD CASE " + std::to_string(n + 1) + ", STIFFNESS OPTION " +
                               std::to_string(lc.stiffness_option) + ": ";
+    if (lc.stiffness_option <= 10) {
+      // The flexibility method loads a free cap with one component at a time: a case
+      // whose displacements are partly prescribed has no such analyses (its prescribed
+      // DOFs carry no load to apply).
+      if (lc.specified_flag == 1) {
+        WriteFreeForm(runtime, "** ERROR **  " + which + "THE FLEXIBILITY METHOD (OPTIONS 1 TO 10) NEEDS A " +
+                                   "FREE CAP; WITH SPECIFIED DISPLACEMENTS USE THE LEVEL METHOD (OPTION 11 OR MORE)");
+        any = true;
+      }
+      continue;
+    }
     if (!HasStiffnessParameters(lc) || StiffnessLevelCount(lc) < 1) {
       WriteFreeForm(runtime, "** ERROR **  " + which + "EXPECTED AT LEAST 13 STIFFNESS VALUES " +
                                  "(LEVELS AND 12 PARAMETERS), FOUND " +

@@ -87,7 +87,7 @@ void RunFlexibilityMethod(ModelStore& store, FileSet& files, const LoadCase& lc,
     ++current_level;
     PutNumberedLine(files.runtime(), "     ", "DOF : ", current_dof, " POINT : ", current_level);
     PutNumberedLine(files.status(), "      ", "DOF : ", current_dof, " POINT : ", current_level);
-    return solve(l, false, d, status);
+    return solve(l, Vector6{}, false, d, status);
   };
   const StiffnessReportChannels out{&files.results(), &files.summary(), &files.graphics()};
   FlexibilityRecords records;
@@ -192,8 +192,11 @@ void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int c
         (target_input >= 1 && target_input <= 6) ? sp.target_values[static_cast<std::size_t>(target_input - 1)] * f
                                                   : 0.0;
     Vector6 pf = load;
+    Vector6 level_factors{};  // what each DOF's action is multiplied by at this level
     for (int i = 0; i < ndof; ++i) {
-      if (!scale_target_only || i == d - 1) pf[static_cast<std::size_t>(i)] *= f;
+      const bool scaled = !scale_target_only || i == d - 1;
+      if (scaled) pf[static_cast<std::size_t>(i)] *= f;
+      level_factors[static_cast<std::size_t>(i)] = scaled ? f : 1.0;
     }
     files.runtime().EndRecord();
     PointLine(files.runtime(), "     ", p, levels, f);
@@ -214,10 +217,14 @@ void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int c
     for (int k = 1; k <= max_analyses; ++k) {
       double g = f;
       Vector6 l = pf;
+      Vector6 factors = level_factors;
       if (target_method) {
         g = history.count == 1 ? 1.0 : UpdateTargetFactor(history, target);
         for (int i = 0; i < ndof; ++i) {
-          if (!scale_target_only || i == d - 1) l[static_cast<std::size_t>(i)] *= g;
+          if (!scale_target_only || i == d - 1) {
+            l[static_cast<std::size_t>(i)] *= g;
+            factors[static_cast<std::size_t>(i)] *= g;
+          }
         }
         files.runtime().EndRecord();
         IterationLine(files.runtime(), "", history.count, g);
@@ -228,7 +235,7 @@ void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int c
         IterationLine(files.channel(FileRole::kIterationTrace), "", history.count, g);
       }
       IterationLine(files.status(), "      ", history.count, g);
-      const bool ok = solve(l, true, u, status);
+      const bool ok = solve(l, factors, true, u, status);
       if (status != error::kNone) return;
       if (!ok) break;
       level_load = l;

@@ -15,6 +15,10 @@
 // springs in the equivalent stiffness file, and CAPTSTF turns them into the stiffness
 // matrix at the origin. A level whose analysis fails gets no matrix.
 //
+// A load case with specified displacements runs the level method with its prescribed
+// displacements scaled like its loads (the flexibility method needs a free cap under one
+// load component at a time and is refused for such a case before the analysis).
+//
 // A failure of the group solution that sets the status ends the estimation.
 
 #include <functional>
@@ -26,11 +30,15 @@
 
 namespace quarl {
 
-// One cap analysis under `load`. With `equivalent_pass` the analysis is followed by the
-// equivalent-stiffness pass, which writes the equivalent stiffness file. Returns true
-// when the full load was reached; `displacement` is the cap displacement at the origin.
-using EstimationSolve =
-    std::function<bool(const Vector6& load, bool equivalent_pass, Vector6& displacement, ErrorCode& status)>;
+// One cap analysis under `load`. For a load case with specified displacements,
+// `prescribed_factors` scales each prescribed displacement as the level (and the target
+// factor) scale the load component of the same DOF; the flexibility method, which a case
+// with specified displacements cannot use, passes none. With `equivalent_pass` the
+// analysis is followed by the equivalent-stiffness pass, which writes the equivalent
+// stiffness file. Returns true when the full load was reached; `displacement` is the cap
+// displacement at the origin.
+using EstimationSolve = std::function<bool(const Vector6& load, const Vector6& prescribed_factors,
+                                           bool equivalent_pass, Vector6& displacement, ErrorCode& status)>;
 
 void RunStiffnessEstimation(ModelStore& store, FileSet& files, const LoadCase& load_case, int case_number,
                             const Vector6& load, const EstimationSolve& solve, ErrorCode& status);

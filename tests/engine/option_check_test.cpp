@@ -73,12 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    ""},
         OptionCase{"StiffnessEstimation", [](ModelStore& s) { s.load_cases[0].stiffness_option = 1; }, ""},
-        OptionCase{"StiffnessWithSpecifiedDisplacements",
-                   [](ModelStore& s) {
-                     s.load_cases[0].stiffness_option = 1;
-                     s.load_cases[0].specified_flag = 1;
-                   },
-                   "FOUNDATION STIFFNESS ESTIMATION WITH SPECIFIED DISPLACEMENTS (LOAD CASE 1)"},
+
         OptionCase{"SkippedStiffnessCase",
                    [](ModelStore& s) {
                      s.load_cases[0].stiffness_option = 1;
@@ -162,6 +157,33 @@ INSTANTIATE_TEST_SUITE_P(
         LevelParameterCase{"PlaneZeroTarget", true, 6.0, 0.0,
                            "EXPECTED A NON-ZERO TARGET VALUE FOR TARGET DOF 6, FOUND 0"}),
     [](const auto& info) { return info.param.name; });
+
+// With specified displacements the level method is estimated (its prescribed
+// displacements scaled like the loads); the flexibility method, which loads a free cap
+// with one component at a time, is an input error.
+TEST(UnavailableOptionsTest, SpecifiedDisplacementsTakeTheLevelMethodOnly) {
+  for (const int option : {1, 11}) {
+    ModelStore store;
+    store.load_cases.resize(1);
+    LoadCase& lc = store.load_cases[0];
+    lc.specified_flag = 1;
+    lc.stiffness_option = option;
+    lc.stiffness_levels = {1.0};
+    if (option == 11) lc.stiffness_levels = {1.0, 0, 1, 0, 0, 0, 0, 0, 0, 1.0, 1, 0, 0};
+    ReportChannel runtime;
+    runtime.OpenMemory();
+    ErrorCode status = 0;
+    RejectUnavailableOptions(store, runtime, status);
+    if (option == 11) {
+      EXPECT_EQ(status, 0) << runtime.memory();
+      continue;
+    }
+    EXPECT_EQ(status, error::kInputData);
+    EXPECT_EQ(runtime.memory(),
+              " ** ERROR **  LOAD CASE 1, STIFFNESS OPTION 1: THE FLEXIBILITY METHOD (OPTIONS 1 TO 10) NEEDS A "
+              "FREE CAP; WITH SPECIFIED DISPLACEMENTS USE THE LEVEL METHOD (OPTION 11 OR MORE)\n");
+  }
+}
 
 }  // namespace
 }  // namespace quarl

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cap/captstf.h"
@@ -34,7 +35,7 @@ constexpr double kClosedFormTol = 5.0e-3;              // of sqrt(Kii Kjj)
 constexpr std::array<double, 2> kRowsFt = {-5.0, 5.0};
 constexpr std::array<int, 2> kRowPiles = {3, 2};
 
-std::string Input() {
+std::string Input(bool specified = false) {
   testing::GroupInputText in;
   in.title = "PLANE ROWS, STIFFNESS";
   in.plane = true;
@@ -63,6 +64,19 @@ std::string Input() {
   // axial effect, whole load scaled.
   level.stiffness_values = {1.0, 0, 1, 0, 0, 0, 0, 0, 0, 1.0, 1, 0, 0};
   in.cases = {flexibility, level};
+  if (specified) {
+    // The horizontal displacement prescribed (0.1 in at the origin), the vertical load
+    // and the moment given; the levels halve and keep the whole action.
+    testing::LoadCaseText prescribed = level;
+    prescribed.name = "PRESCRIBED";
+    prescribed.load = {};
+    prescribed.stiffness_values = {0.5, 1.0, 0, 1, 0, 0, 0, 0, 0, 0, 1.0, 1, 0, 0};
+    prescribed.specified = true;
+    prescribed.specified_flags = {1, 0, 1, 1, 1, 1};
+    prescribed.specified_displacements = {0.0, 0.1, 0.0, 0.0, 0.0, 0.0};
+    prescribed.specified_loads = {5.0e5, 0.0, 0.0, 0.0, 0.0, 0.0};
+    in.cases = {prescribed};
+  }
   return testing::BuildGroupInput(in);
 }
 
@@ -146,6 +160,31 @@ TEST(PlaneStiffnessRun, BothMethodsPrintTheClosedFormCapStiffness) {
   }
   EXPECT_EQ(count, 2u) << status_file;
   EXPECT_EQ(folder.Read("run.results").find("NO CONVERGENCE"), std::string::npos);
+}
+
+// A load case with specified displacements runs the level method: at each level the
+// prescribed displacement is scaled with the load, and the estimate is the same cap
+// stiffness (the group is linear).
+TEST(PlaneStiffnessRun, LevelMethodScalesTheSpecifiedDisplacements) {
+  RunFolder folder("plane-stiffness-specified");
+  folder.WriteNames();
+  folder.Write("run.inp", Input(true));
+  ErrorCode status = 0;
+  RunEngine(folder.dir(), status);
+  ASSERT_EQ(status, 0) << folder.Read("run.runtime");
+  const std::string summary = folder.Read("run.summary");
+  for (const auto& [level, displacement] : {std::pair{1, 0.05}, std::pair{2, 0.1}}) {
+    const std::size_t at = summary.find("   N:    " + std::to_string(level) + "  FACTOR :");
+    ASSERT_NE(at, std::string::npos) << summary;
+    const std::size_t disp = summary.find("   DISP", at);
+    ASSERT_NE(disp, std::string::npos);
+    std::istringstream row(summary.substr(disp + 7, summary.find('\n', disp) - disp - 7));
+    double uv = 0.0, uh = 0.0;
+    row >> uv >> uh;
+    EXPECT_NEAR(uh, displacement, 1e-6) << "level " << level;
+    ExpectClosedForm(MatrixAfter(summary, "* EQV. STIFFNESS MATRIX AT ORIGIN *", at), "level method");
+  }
+  EXPECT_NE(folder.Read("run.status").find("    1 ANALYSIS COMPLETED"), std::string::npos);
 }
 
 }  // namespace

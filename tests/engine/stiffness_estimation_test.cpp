@@ -29,7 +29,7 @@ struct Estimation {
   void Run(const LoadCase& lc) {
     AnalysePileResponder responder(m.store, WarningSink{&m.files.results(), &m.files.runtime()}, nullptr);
     CapReportWriter report(m.files, m.store, false);
-    const EstimationSolve solve = [&](const Vector6& load, bool pass, Vector6& u, ErrorCode& s) {
+    const EstimationSolve solve = [&](const Vector6& load, const Vector6&, bool pass, Vector6& u, ErrorCode& s) {
       loads.push_back(load);
       RigidCapRequest request;
       request.loads = load;
