@@ -141,5 +141,24 @@ TEST(StiffnessEstimationDriver, FlexibilityMethodReportsEveryDofAndTheMatrices) 
   EXPECT_EQ(summary.find("WARNING"), std::string::npos);
 }
 
+// Fewer than 2 analyses per level cannot iterate on a target: 0 and 1 are taken as 2,
+// the zero-load analysis and the analysis under the level load, which is accepted with
+// "MAX. ITER. REACHED" when it misses the target.
+TEST(StiffnessEstimationDriver, TargetIterationsBelowTwoAreTakenAsTwo) {
+  for (const double iterations : {0.0, 1.0}) {
+    Estimation e;
+    ASSERT_EQ(e.m.status, 0);
+    e.Run(LevelCase({1.0}, 1.0, 2.0, 0.02, iterations));
+    ASSERT_EQ(e.m.status, 0) << e.m.files.runtime().memory();
+    ASSERT_EQ(e.loads.size(), 2u) << iterations;
+    for (double x : e.loads[0]) EXPECT_EQ(x, 0.0);
+    EXPECT_EQ(e.loads[1], kLoad);
+    const std::string runtime = e.m.files.runtime().memory();
+    EXPECT_NE(runtime.find("STIFFNESS ESTIMATION,  MAX. ITER. REACHED,  COMPUTED DEF.: "), std::string::npos);
+    // The level still gets its matrix.
+    EXPECT_NE(e.m.files.summary().memory().find("* EQV. STIFFNESS MATRIX AT ORIGIN *"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace quarl
