@@ -186,6 +186,7 @@ void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int c
   WriteStiffnessHeading(files, target_method);
   TargetHistory first_pair;  // the first pair of the first level starts every later level
   const StiffnessReportChannels out{&files.results(), &files.summary(), &files.graphics()};
+  WriteStiffnessUnits(out, store.labels, ndof);
   for (int p = 1; p <= levels && status == error::kNone; ++p) {
     const double f = lc.stiffness_levels[static_cast<std::size_t>(p - 1)];
     const double target =

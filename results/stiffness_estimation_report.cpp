@@ -86,6 +86,52 @@ std::string FlexibilityUnit(const UnitLabels& labels, bool plane, int i, int p) 
   return unit;
 }
 
+// The unit of a stiffness entry K(i, j) (1-based): the force (moment) of DOF i per unit
+// displacement (rotation) of DOF j; a moment per length is a force.
+std::string StiffnessUnit(const UnitLabels& labels, bool plane, int i, int j) {
+  const bool moment = plane ? i == 3 : i >= 4;
+  const bool rotation = plane ? j == 3 : j >= 4;
+  std::string unit(labels.force_out3);
+  if (moment && !rotation) return unit;
+  if (moment) {
+    unit += labels.dash;
+    unit += labels.len_int2;
+  }
+  unit += labels.slash;
+  unit += rotation ? labels.rad : labels.len_int2;
+  return unit;
+}
+
+// The unit rows of the stiffness matrices under the DOF header: 2 blanks, the row number
+// (5 columns), then each unit right-aligned under its matrix column (15 columns).
+void StiffnessUnitRows(ReportChannel& ch, const UnitLabels& labels, int n) {
+  DofHeader(ch, n);
+  for (int i = 1; i <= n; ++i) {
+    WriteBlanks(ch, 2);
+    WriteInteger(ch, 5, i);
+    WriteBlanks(ch, 3);
+    for (int j = 1; j <= n; ++j) {
+      ch.Put(RightAligned(StiffnessUnit(labels, n == 3, i, j), 12));
+      ch.Put("   ");
+    }
+    EndLine(ch);
+  }
+}
+
+// The header of the diagonal stiffnesses "K" i i: space labels 15 columns apart, plane
+// labels 18 (after 13 blanks).
+void DiagonalHeader(ReportChannel& ch, int n) {
+  const bool plane = n == 3;
+  ch.Put(plane ? "             " : "       ");
+  for (int i = 1; i <= n; ++i) {
+    ch.Put(plane ? "       K" : "         K");
+    PutInteger(ch, 1, i);
+    PutInteger(ch, 1, i);
+    ch.Put(plane ? "        " : "   ");
+  }
+  ch.EndRecord();
+}
+
 // The applied load and the displacements of DOF p in the results file: the heading, then
 // two lines per converged level.
 void LoadDisplacementTable(ReportChannel& r, const Units& units, const UnitLabels& labels, int p,
@@ -249,7 +295,7 @@ void WriteDofLevelTables(const StiffnessReportChannels& out, const Units& units,
 }
 
 void WriteFlexibilityStiffness(const StiffnessReportChannels& out, const Units& units,
-                               const UnitLabels& /*labels*/, const FlexibilityRecords& records,
+                               const UnitLabels& labels, const FlexibilityRecords& records,
                                std::span<const double> levels, bool diagonal_only) {
   ReportChannel& r = *out.results;
   ReportChannel& s = *out.summary;
@@ -262,6 +308,19 @@ void WriteFlexibilityStiffness(const StiffnessReportChannels& out, const Units& 
   g.PutLine("     * PILE CAP STIFFNESS ESTIMATION *");
   const int n = records.ndof;
   const bool plane = n == 3;
+  // The units of the matrices (or of the diagonal), results then summary.
+  for (ReportChannel* ch : {&r, &s}) {
+    ch->EndRecord();
+    ch->PutLine("    UNITS");
+    if (!diagonal_only) {
+      StiffnessUnitRows(*ch, labels, n);
+      continue;
+    }
+    DiagonalHeader(*ch, n);
+    WriteBlanks(*ch, 7);
+    for (int i = 1; i <= n; ++i) ch->Put(RightAligned(StiffnessUnit(labels, plane, i, i), 15));
+    EndLine(*ch);
+  }
   const bool thousands = ForceForOutput(units, 1.0) < static_cast<double>(0.1f);
   for (int j = 0; j < records.levels; ++j) {
     const LevelStiffness ls = StiffnessOfLevel(records, j, diagonal_only, thousands);
@@ -290,15 +349,7 @@ void WriteFlexibilityStiffness(const StiffnessReportChannels& out, const Units& 
     GraphicsMatrix(g, ls.stiffness, n);
     for (ReportChannel* ch : {&r, &s}) {
       if (diagonal_only) {
-        // Space labels 15 columns apart, plane labels 18 (after 13 blanks).
-        ch->Put(plane ? "             " : "       ");
-        for (int i = 1; i <= n; ++i) {
-          ch->Put(plane ? "       K" : "         K");
-          PutInteger(*ch, 1, i);
-          PutInteger(*ch, 1, i);
-          ch->Put(plane ? "        " : "   ");
-        }
-        ch->EndRecord();
+        DiagonalHeader(*ch, n);
         for (int i = 0; i < n; ++i) {
           WriteBlanks(*ch, i == 0 ? 7 : 0);
           WriteNumber(*ch, 15, 5, ForceForOutput(units, At(ls.stiffness, i, i)));
@@ -326,6 +377,45 @@ void WriteFlexibilityStiffness(const StiffnessReportChannels& out, const Units& 
       ch->PutLine("     VALUE OF 1.0 IS PRINTED FOR THE STIFFNESS(ES)");
       ch->EndRecord();
     }
+  }
+}
+
+void WriteStiffnessUnits(const StiffnessReportChannels& out, const UnitLabels& labels, int ndof) {
+  const int n = ndof == 3 ? 3 : kSpace;
+  const bool plane = n == 3;
+  ReportChannel& r = *out.results;
+  ReportChannel& s = *out.summary;
+  r.EndRecord();
+  r.PutLine("    UNITS, LOAD AND DISP");
+  const int translations = plane ? 2 : 3;
+  for (ReportChannel* ch : {&r, &s}) {
+    ch->Put("   LOAD   ");
+    for (int i = 0; i < n; ++i) {
+      if (i < translations) {
+        ch->Put("      ");
+        ch->Put(labels.force_out3);
+        ch->Put("      ");
+      } else {
+        ch->Put("    ");
+        ch->Put(labels.force_out3);
+        ch->Put(labels.dash);
+        ch->Put(labels.len_int2);
+        ch->Put("     ");
+      }
+    }
+    ch->EndRecord();
+    ch->Put("   DISP   ");
+    for (int i = 0; i < n; ++i) {
+      ch->Put("      ");
+      ch->Put(i < translations ? labels.len_int2 : labels.rad);
+      ch->Put(i < translations ? "       " : "      ");
+    }
+    ch->EndRecord();
+  }
+  for (ReportChannel* ch : {&r, &s}) {
+    ch->EndRecord();
+    ch->PutLine("    UNITS, STIFFNESS");
+    StiffnessUnitRows(*ch, labels, n);
   }
 }
 

@@ -32,13 +32,18 @@ struct StiffnessReportChannels {
 void WriteDofLevelTables(const StiffnessReportChannels& out, const Units& units, const UnitLabels& labels,
                          int p, const FlexibilityRecords& records);
 
-// The "* PILE CAP STIFFNESS ESTIMATION *" matrices of the flexibility method, one per
-// level: the full matrix, or with `diagonal_only` the diagonal; the components that
+// The "* PILE CAP STIFFNESS ESTIMATION *" matrices of the flexibility method, after
+// their unit table, one per level: the full matrix, or with `diagonal_only` the diagonal; the components that
 // could not be estimated are named in a warning. A level whose flexibility matrix is
 // singular prints that matrix with a warning in place of a stiffness.
 void WriteFlexibilityStiffness(const StiffnessReportChannels& out, const Units& units,
                                const UnitLabels& labels, const FlexibilityRecords& records,
                                std::span<const double> levels, bool diagonal_only);
+
+// The unit tables of the level method, after its heading: the units of the load and
+// displacement rows (results and summary, titled in the results file) and of the
+// stiffness matrix, one row per DOF (results, then summary).
+void WriteStiffnessUnits(const StiffnessReportChannels& out, const UnitLabels& labels, int ndof);
 
 // The target line of a level of the target-deflection method.
 struct TargetLine {

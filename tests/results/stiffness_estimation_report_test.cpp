@@ -244,6 +244,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PlaneFlexibilityStiffness,
     ::testing::Values(PlaneMatrixCase{"Full", 2.8e-11, false, {
                                            "",
+                                           "    UNITS",
+                                           "    DOF          1              2              3    ",
+                                           "      1         KIP/IN         KIP/IN        KIP/RAD    ",
+                                           "      2         KIP/IN         KIP/IN        KIP/RAD    ",
+                                           "      3            KIP            KIP     KIP-IN/RAD    ",
+                                           "",
                                            "       N:    1  FACTOR :    1.0000",
                                            "    DOF          1              2              3    ",
                                            "      1        10332.1        0.00000    1.10701E+05 ",
@@ -257,6 +263,10 @@ INSTANTIATE_TEST_SUITE_P(
                                        }},
                       PlaneMatrixCase{"DiagonalOnly", 2.8e-11, true, {
                                            "",
+                                           "    UNITS",
+                                           "                    K11               K22               K33        ",
+                                           "                KIP/IN         KIP/IN     KIP-IN/RAD ",
+                                           "",
                                            "       N:    1  FACTOR :    1.0000",
                                            "                    K11               K22               K33        ",
                                            "               10000.0        1.00000    3.57143E+07 ",
@@ -267,6 +277,12 @@ INSTANTIATE_TEST_SUITE_P(
                                            "",
                                        }},
                       PlaneMatrixCase{"Singular", 9.0e-13, false, {
+                                           "",
+                                           "    UNITS",
+                                           "    DOF          1              2              3    ",
+                                           "      1         KIP/IN         KIP/IN        KIP/RAD    ",
+                                           "      2         KIP/IN         KIP/IN        KIP/RAD    ",
+                                           "      3            KIP            KIP     KIP-IN/RAD    ",
                                            "",
                                            "       N:    1  FACTOR :    1.0000",
                                            "",
@@ -330,6 +346,47 @@ TEST(StiffnessEstimationReport, PlaneCapStiffnessLevelGoldenLines) {
   EXPECT_EQ(Lines(c.results.memory()), kResults);
   EXPECT_EQ(Lines(c.summary.memory()), kSummary);
   EXPECT_EQ(Lines(c.graphics.memory()), kGraphics);
+}
+
+// The unit tables of the level method's heading, space and plane.
+TEST(StiffnessEstimationReport, LevelMethodUnitTablesGoldenLines) {
+  const UnitLabels labels = SetUnitLabels(1, 1);
+  Channels space;
+  WriteStiffnessUnits(space.view(), labels, 6);
+  Channels plane;
+  WriteStiffnessUnits(plane.view(), labels, 3);
+  const std::vector<std::string> kSpace = {
+      "",
+      "    UNITS, LOAD AND DISP",
+      "   LOAD         KIP            KIP            KIP          KIP-IN         KIP-IN         KIP-IN     ",
+      "   DISP         IN             IN             IN             RAD            RAD            RAD      ",
+      "",
+      "    UNITS, STIFFNESS",
+      "    DOF          1              2              3              4              5              6    ",
+      "      1         KIP/IN         KIP/IN         KIP/IN        KIP/RAD        KIP/RAD        KIP/RAD    ",
+      "      2         KIP/IN         KIP/IN         KIP/IN        KIP/RAD        KIP/RAD        KIP/RAD    ",
+      "      3         KIP/IN         KIP/IN         KIP/IN        KIP/RAD        KIP/RAD        KIP/RAD    ",
+      "      4            KIP            KIP            KIP     KIP-IN/RAD     KIP-IN/RAD     KIP-IN/RAD    ",
+      "      5            KIP            KIP            KIP     KIP-IN/RAD     KIP-IN/RAD     KIP-IN/RAD    ",
+      "      6            KIP            KIP            KIP     KIP-IN/RAD     KIP-IN/RAD     KIP-IN/RAD    ",
+  };
+  const std::vector<std::string> kPlane = {
+      "",
+      "    UNITS, LOAD AND DISP",
+      "   LOAD         KIP            KIP          KIP-IN     ",
+      "   DISP         IN             IN             RAD      ",
+      "",
+      "    UNITS, STIFFNESS",
+      "    DOF          1              2              3    ",
+      "      1         KIP/IN         KIP/IN        KIP/RAD    ",
+      "      2         KIP/IN         KIP/IN        KIP/RAD    ",
+      "      3            KIP            KIP     KIP-IN/RAD    ",
+  };
+  // The summary file has the rows without the title.
+  EXPECT_EQ(Lines(space.results.memory()), kSpace);
+  EXPECT_EQ(Lines(space.summary.memory()), std::vector<std::string>(kSpace.begin() + 2, kSpace.end()));
+  EXPECT_EQ(Lines(plane.results.memory()), kPlane);
+  EXPECT_EQ(Lines(plane.summary.memory()), std::vector<std::string>(kPlane.begin() + 2, kPlane.end()));
 }
 
 }  // namespace
