@@ -35,6 +35,7 @@
 #include "core/soil_layer.h"
 #include "core/soil_movement.h"
 #include "core/soil_profile.h"
+#include "core/stiffness_estimate.h"
 #include "core/user_curves.h"
 
 namespace quarl {
@@ -117,6 +118,8 @@ struct ModelStore {
   // g - 1), written by the output passes of the pile analyses; and their envelopes.
   std::vector<PileGroupResults> pile_results;
   ResultEnvelopes envelopes;
+  // The foundation stiffness estimated for the current load case (method 0: none).
+  StiffnessEstimate stiffness_estimate;
 
   std::int32_t curve_error = 0;     // set by the soil curve generators on bad soil data
   bool printing_pass = false;       // set by the cap iteration during its final, printing pass

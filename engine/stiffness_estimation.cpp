@@ -104,7 +104,22 @@ void RunFlexibilityMethod(ModelStore& store, FileSet& files, const LoadCase& lc,
   if (status != error::kNone) return;
   if (lc.stiffness_matrix_option == 1) {
     files.runtime().PutLine("     * PILE CAP STIFFNESS ESTIMATION *");
-    WriteFlexibilityStiffness(out, store.units, store.labels, records, levels, lc.diagonal_only_option == 1);
+    const bool diagonal_only = lc.diagonal_only_option == 1;
+    WriteFlexibilityStiffness(out, store.units, store.labels, records, levels, diagonal_only);
+    StiffnessEstimate& e = store.stiffness_estimate;
+    e.method = 1;
+    e.ndof = ndof;
+    e.diagonal_only = diagonal_only;
+    for (int j = 0; j < n; ++j) {
+      const LevelStiffness ls = StiffnessOfLevel(records, j, diagonal_only, false);
+      EstimatedStiffnessLevel level;
+      level.level = j + 1;
+      level.factor = levels[static_cast<std::size_t>(j)];
+      level.estimated = !ls.singular;
+      if (level.estimated) level.stiffness = ls.stiffness;
+      for (int k = 0; k < ndof; ++k) level.not_estimated[static_cast<std::size_t>(k)] = ls.not_estimated[static_cast<std::size_t>(k)];
+      e.levels.push_back(level);
+    }
   }
 }
 
@@ -184,6 +199,9 @@ void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int c
   PutInteger(points, 5, levels);
   points.EndRecord();
   WriteStiffnessHeading(files, target_method);
+  StiffnessEstimate& estimate = store.stiffness_estimate;
+  estimate.method = target_method ? 3 : 2;
+  estimate.ndof = ndof;
   TargetHistory first_pair;  // the first pair of the first level starts every later level
   const StiffnessReportChannels out{&files.results(), &files.summary(), &files.graphics()};
   WriteStiffnessUnits(out, store.labels, ndof);
@@ -267,7 +285,11 @@ void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int c
       if (history.count == 0 && p == 1) first_pair.Append(computed, g);
       history.Append(computed, g);
     }
+    EstimatedStiffnessLevel record;
+    record.level = p;
+    record.factor = f;
     if (!accepted) {
+      estimate.levels.push_back(record);
       ReportChannel& g = files.graphics();
       g.Put("       -1");
       g.Put("   N:");
@@ -294,6 +316,11 @@ void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int c
       for (int j = 0; j < ndof; ++j) WriteNumber(trace, 19, 5, At(k, i, j));
       EndLine(trace);
     }
+    record.estimated = true;
+    record.stiffness = k;
+    record.load = level_load;
+    record.displacement = u;
+    estimate.levels.push_back(record);
     WriteCapStiffnessLevel(out, store.units, store.labels, p, f,
                            TargetLine{target_method, d, target, computed}, level_load, u, k, ndof);
   }

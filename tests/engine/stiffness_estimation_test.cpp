@@ -97,6 +97,16 @@ TEST(StiffnessEstimationDriver, TotalLoadLevelsGiveTheClosedFormStiffness) {
   const double k66 = std::stod(rows[5].substr(7 + 5 * 15, 15));
   EXPECT_NEAR(k11, At(closed, 0, 0), 5.0e-3 * At(closed, 0, 0));
   EXPECT_NEAR(k66, At(closed, 5, 5), 5.0e-3 * At(closed, 5, 5));
+  // The same matrices as data for the results writers: the printed values are theirs.
+  const StiffnessEstimate& data = e.m.store.stiffness_estimate;
+  EXPECT_EQ(data.method, 2);
+  EXPECT_EQ(data.ndof, 6);
+  ASSERT_EQ(data.levels.size(), 2u);
+  EXPECT_TRUE(data.levels[1].estimated);
+  EXPECT_EQ(data.levels[1].factor, 1.0);
+  EXPECT_NEAR(At(data.levels[1].stiffness, 0, 0), k11, 5.0e-6 * k11);
+  EXPECT_NEAR(At(data.levels[1].stiffness, 5, 5), k66, 5.0e-6 * k66);
+  EXPECT_EQ(data.levels[1].load, kLoad);
   EXPECT_NE(e.m.files.channel(FileRole::kStiffnessPoints).memory().find("     LOAD CASE=    1     NPOINTS=    2"),
             std::string::npos);
 }
@@ -139,6 +149,12 @@ TEST(StiffnessEstimationDriver, FlexibilityMethodReportsEveryDofAndTheMatrices) 
   }
   EXPECT_EQ(summary.find("NO CONVERGENCE"), std::string::npos);
   EXPECT_EQ(summary.find("WARNING"), std::string::npos);
+  const StiffnessEstimate& data = e.m.store.stiffness_estimate;
+  EXPECT_EQ(data.method, 1);
+  ASSERT_EQ(data.levels.size(), 1u);
+  EXPECT_TRUE(data.levels[0].estimated);
+  for (bool n : data.levels[0].not_estimated) EXPECT_FALSE(n);
+  EXPECT_GT(At(data.levels[0].stiffness, 0, 0), 0.0);
 }
 
 // Fewer than 2 analyses per level cannot iterate on a target: 0 and 1 are taken as 2,
