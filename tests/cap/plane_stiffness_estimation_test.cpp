@@ -31,7 +31,7 @@ namespace quarl {
 namespace {
 
 using test::ClosedFormHead;
-using test::GroupModel;
+using test::EstimationGroupModel;
 using test::kAxialStiffness;
 using test::kTorsionalStiffness;
 
@@ -84,8 +84,8 @@ std::string GroupText(bool plane, int connection) {
   return testing::BuildGroupInput(in);
 }
 
-struct Model : GroupModel {
-  Model(bool plane, int connection) : GroupModel(GroupText(plane, connection), false) {}
+struct Model : EstimationGroupModel {
+  Model(bool plane, int connection) : EstimationGroupModel(GroupText(plane, connection), false) {}
 };
 
 // The springs every pile stores at the cap displacement u (space components) in the

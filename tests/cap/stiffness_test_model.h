@@ -88,16 +88,18 @@ constexpr double kTorsionalStiffness = 1.0e8;  // in-lb/rad, linear torque-rotat
 // beta h = 0.08 keeps the discretisation error near (beta h)^2 / 12 < 1e-3.
 constexpr double kClosedFormTol = 5.0e-3;  // of sqrt(Kii Kjj)
 
-struct GroupModel {
+// Named apart from the group tests' GroupModel: both live in quarl::test, and two
+// different classes of one name there break the one-definition rule.
+struct EstimationGroupModel {
   ModelStore store;
   FileSet files;
   ErrorCode status = 0;
 
-  GroupModel() : GroupModel(GroupInput(), true) {}
+  EstimationGroupModel() : EstimationGroupModel(GroupInput(), true) {}
 
   // The model of `text`; with `linear_head_curves` every pile takes the linear axial and
   // torsional head curves of kAxialStiffness and kTorsionalStiffness.
-  GroupModel(const std::string& text, bool linear_head_curves) {
+  EstimationGroupModel(const std::string& text, bool linear_head_curves) {
     files.OpenAllInMemory();
     RecordReader reader("group.inp", text, files.runtime(), status);
     ReadInputSections1To5(reader, store, files);
@@ -158,7 +160,7 @@ inline Matrix6 ClosedFormHead(double es, double ei, bool pinned) {
 }
 
 
-inline Matrix6 ClosedFormCap(GroupModel& m, double es) {
+inline Matrix6 ClosedFormCap(EstimationGroupModel& m, double es) {
   Matrix6 k{};
   for (int g = 1; g <= m.store.piles.group_count; ++g) {
     const PileGroup& pile = m.store.piles.group(g);
