@@ -19,6 +19,8 @@
 #include "app/command_line.h"
 #include "app/file_text.h"
 #include "app/located_error.h"
+#include "app/run_file_names.h"
+#include "app/stop_request.h"
 #include "app/termination_message.h"
 #include "engine/quarl_engine.h"
 
@@ -124,8 +126,27 @@ struct ChildRun {
   std::chrono::steady_clock::time_point start;
 };
 
+// The stop file of a run under way: in its private folder, named after its process id.
+fs::path StopFileOf(const BatchPlan& plan, const ChildRun& child) {
+  const BatchRun& run = plan.runs[child.index];
+  const auto role = std::find_if(kRunFileRoles.begin(), kRunFileRoles.end(),
+                                 [](const RunFileRole& r) { return r.line == kStopLine; });
+  return RunFolderOf(plan, run) / (std::string(kRunFolderPrefix) + run.name + "-" + std::to_string(child.pid)) /
+         std::string(role->suffix);
+}
+
+// Asks a run under way to stop after its current step. The run writes 0 into its stop
+// file when it starts, so the request is written again at every poll until it ends;
+// before the run has made its folder there is nothing to write.
+void RequestStop(const BatchPlan& plan, const ChildRun& child) {
+  const fs::path stop_file = StopFileOf(plan, child);
+  std::error_code ec;
+  if (fs::is_directory(stop_file.parent_path(), ec)) WriteStopFile(stop_file, 1);
+}
+
 // Starts `quarl run` for one run, in a process group of its own so that a Ctrl-C at the
-// terminal reaches the batch only, which passes it on. Its output goes to batch.log.
+// terminal reaches the batch only, which passes the request on through the run's stop
+// file. Its output goes to batch.log.
 std::optional<ChildRun> StartRun(const BatchPlan& plan, std::size_t index, const fs::path& program, std::string& error) {
   const BatchRun& run = plan.runs[index];
   const fs::path folder = RunFolderOf(plan, run);
@@ -259,9 +280,15 @@ Tally RunPending(const BatchPlan& plan, const std::vector<std::size_t>& pending,
         progress.Say(running.empty() ? "quarl: stop requested"
                                      : "quarl: stop requested; the runs under way stop after their current step (again to end them at once)");
       }
-      for (const ChildRun& child : running) ::kill(child.pid, SIGINT);
+      // A second request ends the runs at once.
+      if (requests >= 2) {
+        for (const ChildRun& child : running) ::kill(child.pid, SIGTERM);
+      }
       forwarded = requests;
       tally.stopped = true;
+    }
+    if (tally.stopped) {
+      for (const ChildRun& child : running) RequestStop(plan, child);
     }
     while (!tally.stopped && static_cast<int>(running.size()) < jobs && next < pending.size()) {
       std::string error;

@@ -1,0 +1,151 @@
+// The parts of a batch that are plain data: shell quoting, the Slurm options and array,
+// the status words and the headline results read from a results data file.
+
+#include "app/batch_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/batch_runner.h"
+#include "app/batch_summary.h"
+#include "tests/app/app_test_folder.h"
+
+namespace quarl::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What /bin/sh makes of `word`: printed back by printf, run in `folder`.
+std::string ThroughShell(const std::string& word, const fs::path& folder) {
+  const std::string command = "cd " + ShellQuoted(folder.string()) + " && printf '%s' " + ShellQuoted(word);
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string out;
+  char buffer[256];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  ::pclose(pipe);
+  return out;
+}
+
+TEST(ShellQuotedTest, TheShellGetsTheWordBackAndRunsNothing) {
+  testing::TestFolder folder;
+  for (const std::string word : {"plain", "a'b", "'$(touch made)'", "`touch made`", "x; touch made", "$HOME",
+                                 "\\'", "two\nlines", "*", ""}) {
+    EXPECT_EQ(ThroughShell(word, folder.path()), word);
+  }
+  EXPECT_FALSE(fs::exists(folder.path() / "made"));
+}
+
+TEST(SlurmScriptTest, ArrayRangesAndOptionsAreHeldToPlainForms) {
+  const std::vector<int> tasks = {1, 2, 3, 5, 7, 8, 9, 12};
+  EXPECT_EQ(ArraySpec(tasks), "1-3,5,7-9,12");
+  EXPECT_EQ(SlurmOptionProblem({"compute,gpu", "1-12:00:00", "4G", 0}), "");
+  EXPECT_EQ(SlurmOptionProblem({"", "90", "4000", 0}), "");
+  EXPECT_NE(SlurmOptionProblem({"a b", "", "", 0}), "");
+  EXPECT_NE(SlurmOptionProblem({"p\n#SBATCH --x", "", "", 0}), "");
+  EXPECT_NE(SlurmOptionProblem({"", "1h", "", 0}), "");
+  EXPECT_NE(SlurmOptionProblem({"", "", "4GB;x", 0}), "");
+}
+
+TEST(SlurmScriptTest, OnlyTheProgramAndFolderReachTheScriptQuoted) {
+  BatchPlan plan;
+  plan.out_dir = "/tmp/it's here";
+  plan.runs.push_back({"r1", "/in/r1.inp", {{"su", "$(x)"}}});
+  const std::string script = SlurmScript(plan, {"compute", "10", "2G", 4}, "/opt/q/quarl", std::vector<int>{1});
+  EXPECT_NE(script.find("#SBATCH --array=1%4\n"), std::string::npos);
+  EXPECT_NE(script.find("#SBATCH --partition=compute\n#SBATCH --time=10\n#SBATCH --mem=2G\n"), std::string::npos);
+  EXPECT_NE(script.find("exec '/opt/q/quarl' batch --task \"${SLURM_ARRAY_TASK_ID}\" '/tmp/it'\\''s here'\n"),
+            std::string::npos);
+  EXPECT_EQ(script.find("$(x)"), std::string::npos);
+  EXPECT_EQ(ManifestText(plan, "/opt/q/quarl"), "'/opt/q/quarl' batch --task 1 '/tmp/it'\\''s here'\n");
+  EXPECT_NE(ScriptPathProblem("/tmp/a\nb"), "");
+}
+
+TEST(RunRecordTest, CompleteOnlyWhenTheRunRanToItsEndOnTheSameInput) {
+  RunRecord record{"r", "abc", 0, "completed", 1.0, "", ""};
+  EXPECT_TRUE(IsComplete(record, "abc"));
+  EXPECT_FALSE(IsComplete(record, "abd"));
+  for (const int code : {5, 6}) {
+    record.exit_code = code;
+    EXPECT_TRUE(IsComplete(record, "abc")) << code;
+  }
+  for (const int code : {2, 4, 43, -1}) {
+    record.exit_code = code;
+    EXPECT_FALSE(IsComplete(record, "abc")) << code;
+  }
+  const std::optional<RunRecord> back = [&] {
+    testing::TestFolder folder;
+    const fs::path file = folder.Write("r.json", RunRecordText(record));
+    return ReadRunRecord(file);
+  }();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->exit_code, -1);
+  EXPECT_EQ(back->input_digest, "abc");
+  EXPECT_EQ(StatusWord(-1), "killed");
+  EXPECT_EQ(StatusWord(43), "failed");
+}
+
+TEST(BatchProgressTest, BarShowsTheShareOfRunsEnded) {
+  EXPECT_EQ(BatchProgressLine(3, 1, 4, 2, 8), "[####....] 3 done, 1 failed, 4 left (2 running)");
+  EXPECT_EQ(BatchProgressLine(0, 0, 5, 0, 4), "[....] 0 done, 0 failed, 5 left");
+}
+
+// Two pile groups: group 1 in compression (reaction -900 at the head), group 2 in
+// tension (+40); the largest moment is -75 at depth 2 on group 2. The cap moves
+// (3, 4, 12): 13 in magnitude; it turns (0, 0.003, 0.004): 0.005.
+constexpr char kResults[] = R"({
+  "run": {"node_columns": [{"name": "depth"}, {"name": "moment_z"}, {"name": "moment_yz"}]},
+  "load_cases": [
+    {"number": 1, "name": "A", "skipped": false, "completed": true, "load_fraction": 1.0,
+     "cap": {"displacement": [3, 4, 12, 0, 0.003, 0.004]},
+     "piles": [
+       {"group": 1, "head": {"local_force": [-900, 0, 0, 0, 0, 0]},
+        "nodes": {"depth": [0, 1, 2], "moment_z": [10, -20, 30], "moment_yz": [10, 20, 30]}},
+       {"group": 2, "head": {"local_force": [40, 0, 0, 0, 0, 0]},
+        "nodes": {"depth": [0, 1, 2], "moment_z": [0, 5, -75], "moment_yz": [0, 5, 75]}}]},
+    {"number": 2, "skipped": true}],
+  "load_combinations": [
+    {"number": 1, "name": "C", "skipped": false, "completed": false, "load_fraction": 0.5,
+     "cap": {"displacement": [0, 0, 0, 0, 0, 0]},
+     "piles": [{"group": 1, "head": {"local_force": [-5, 0, 0, 0, 0, 0]},
+                "nodes": {"depth": [0, 1], "moment_z": [-1, 2], "moment_yz": [1, 2]}}]}]
+})";
+
+TEST(HeadlineResultsTest, LargestValuesAndWhereOfEveryAnalysedCase) {
+  const std::vector<CaseHeadline> cases = HeadlineResults(nlohmann::json::parse(kResults));
+  ASSERT_EQ(cases.size(), 2u);  // the skipped case has none
+  const CaseHeadline& a = cases[0];
+  EXPECT_EQ(a.key, "case1");
+  EXPECT_DOUBLE_EQ(a.cap_displacement, 13.0);
+  EXPECT_NEAR(a.cap_rotation, 0.005, 1e-15);
+  EXPECT_EQ(a.compression, 900.0);
+  EXPECT_EQ(a.compression_group, 1);
+  EXPECT_EQ(a.tension, 40.0);
+  EXPECT_EQ(a.tension_group, 2);
+  EXPECT_EQ(a.moment, 75.0);
+  EXPECT_EQ(a.moment_group, 2);
+  EXPECT_EQ(a.moment_depth, 2.0);
+  const CaseHeadline& c = cases[1];
+  EXPECT_EQ(c.key, "comb1");
+  EXPECT_FALSE(c.completed);
+  EXPECT_EQ(c.load_fraction, 0.5);
+  EXPECT_EQ(c.tension, 0.0);
+  EXPECT_EQ(c.tension_group, 0);  // no pile in tension
+  EXPECT_EQ(c.moment, 2.0);
+  EXPECT_EQ(c.moment_depth, 1.0);
+}
+
+TEST(HeadlineResultsTest, PlaneAnalysisUsesTheInPlaneMoment) {
+  nlohmann::json results = nlohmann::json::parse(kResults);
+  results["run"]["node_columns"] = nlohmann::json::array({{{"name", "depth"}}, {{"name", "moment_z"}}});
+  for (auto& pile : results["load_cases"][0]["piles"]) pile["nodes"].erase("moment_yz");
+  const std::vector<CaseHeadline> cases = HeadlineResults(results);
+  EXPECT_EQ(cases[0].moment, 75.0);
+  EXPECT_EQ(cases[0].moment_group, 2);
+}
+
+}  // namespace
+}  // namespace quarl::app
