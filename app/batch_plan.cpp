@@ -228,15 +228,19 @@ std::string StatusWord(int exit_code) {
     case 0: return "completed";
     case 4: return "stopped";
     case 5: return "pile-failure-warnings";
-    case 6: return "incomplete";
+    case 6:
+    case kExitCasesWithoutSolution: return "incomplete";
     case -1: return "killed";
     default: return "failed";
   }
 }
 
+bool RanToEnd(int exit_code) {
+  return exit_code == 0 || exit_code == 5 || exit_code == 6 || exit_code == kExitCasesWithoutSolution;
+}
+
 bool IsComplete(const RunRecord& record, const std::string& input_digest) {
-  const bool ran_to_end = record.exit_code == 0 || record.exit_code == 5 || record.exit_code == 6;
-  return ran_to_end && !input_digest.empty() && record.input_digest == input_digest;
+  return RanToEnd(record.exit_code) && !input_digest.empty() && record.input_digest == input_digest;
 }
 
 std::string ShellQuoted(std::string_view text) {

@@ -13,7 +13,7 @@
 //
 // A run's name is the stem of its input. A run counts as complete, and is skipped when
 // the batch is run or submitted again, when its batch-run.json says the analysis ran to
-// its end (exit status 0, 5 or 6) for an input with the same contents as now.
+// its end (exit status 0, 5, 6 or 46) for an input with the same contents as now.
 
 #include <filesystem>
 #include <optional>
@@ -76,9 +76,16 @@ std::string InputDigest(const std::filesystem::path& input);
 std::string RunRecordText(const RunRecord& record);
 std::optional<RunRecord> ReadRunRecord(const std::filesystem::path& path);
 
-// "completed" (0), "pile-failure-warnings" (5), "incomplete" (6), "stopped" (4),
+// The engine's status when some load case or combination has no solution and the others
+// were analysed: the run went to its end.
+inline constexpr int kExitCasesWithoutSolution = 46;
+
+// "completed" (0), "pile-failure-warnings" (5), "incomplete" (6 and 46), "stopped" (4),
 // "killed" (-1, ended by a signal), "failed" (anything else).
 std::string StatusWord(int exit_code);
+
+// The run went to its end: every case was analysed, solved or not (0, 5, 6, 46).
+bool RanToEnd(int exit_code);
 
 // The run ran to its end for this input (see above).
 bool IsComplete(const RunRecord& record, const std::string& input_digest);

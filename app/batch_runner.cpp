@@ -211,8 +211,6 @@ RunRecord FinishRun(const BatchPlan& plan, const ChildRun& child, int wait_statu
   return record;
 }
 
-bool RanToEnd(int exit_code) { return exit_code == 0 || exit_code == 5 || exit_code == 6; }
-
 class ProgressShow {
  public:
   ProgressShow(std::ostream& err, bool terminal, bool quiet) : err_(err), terminal_(terminal), quiet_(quiet) {}

@@ -68,7 +68,7 @@ TEST(RunRecordTest, CompleteOnlyWhenTheRunRanToItsEndOnTheSameInput) {
   RunRecord record{"r", "abc", 0, "completed", 1.0, "", ""};
   EXPECT_TRUE(IsComplete(record, "abc"));
   EXPECT_FALSE(IsComplete(record, "abd"));
-  for (const int code : {5, 6}) {
+  for (const int code : {5, 6, 46}) {
     record.exit_code = code;
     EXPECT_TRUE(IsComplete(record, "abc")) << code;
   }
@@ -86,6 +86,7 @@ TEST(RunRecordTest, CompleteOnlyWhenTheRunRanToItsEndOnTheSameInput) {
   EXPECT_EQ(back->input_digest, "abc");
   EXPECT_EQ(StatusWord(-1), "killed");
   EXPECT_EQ(StatusWord(43), "failed");
+  EXPECT_EQ(StatusWord(46), "incomplete");
 }
 
 TEST(BatchProgressTest, BarShowsTheShareOfRunsEnded) {

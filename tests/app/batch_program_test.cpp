@@ -164,7 +164,7 @@ TEST_F(BatchProgramTest, EveryRunGivesTheReportsOfItsInputAloneAndABadValueFails
     EXPECT_GT(moment, previous_moment) << name;
     previous_moment = moment;
 
-    ASSERT_EQ(RunProgram({kQuarl, "run", "sweep/" + name + ".inp", "--out", "alone/" + name}, Path("alone.log"), folder_.path()), 0);
+    ASSERT_EQ(RunProgram({kQuarl, "run", "sweep/" + name + ".inp", "--out", "alone/" + name, "--threads", "1"}, Path("alone.log"), folder_.path()), 0);
     for (const char* suffix : {".echo", ".results", ".summary", ".plot", ".status", ".graphics", ".axial", ".curves", ".json"}) {
       const std::string batch = ReadText(Path("runs/" + name + "/" + name + suffix));
       ASSERT_TRUE(fs::exists(Path("runs/" + name + "/" + name + suffix))) << name << suffix;
