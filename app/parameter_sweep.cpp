@@ -237,11 +237,11 @@ SweepParse ParseSweepRequest(std::span<const std::string_view> args) {
 int RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& err) {
   std::string template_text;
   std::string table_text;
-  if (!ReadFileText(request.template_file, template_text) || fs::is_directory(request.template_file)) {
+  if (!ReadFileText(request.template_file, template_text)) {
     err << "quarl: cannot read the template '" << request.template_file.string() << "'\n";
     return kExitUsage;
   }
-  if (!ReadFileText(request.parameters, table_text) || fs::is_directory(request.parameters)) {
+  if (!ReadFileText(request.parameters, table_text)) {
     err << "quarl: cannot read the parameter table '" << request.parameters.string() << "'\n";
     return kExitUsage;
   }

@@ -150,3 +150,42 @@ TEST(HeadlineResultsTest, PlaneAnalysisUsesTheInPlaneMoment) {
 
 }  // namespace
 }  // namespace quarl::app
+
+namespace quarl::app {
+namespace {
+
+struct BatchParseCase {
+  const char* label;
+  std::vector<std::string_view> words;
+  const char* error;  // empty: the words are a valid request
+};
+
+class BatchParseTest : public ::testing::TestWithParam<BatchParseCase> {};
+
+TEST_P(BatchParseTest, AcceptsOrSaysWhy) {
+  const BatchParse parse = ParseBatchRequest(GetParam().words);
+  EXPECT_EQ(parse.error, GetParam().error);
+  EXPECT_EQ(parse.request.has_value(), std::string_view(GetParam().error).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatchParseTest,
+    ::testing::Values(
+        BatchParseCase{"Run", {"a.inp", "sweep", "--out", "runs", "-j", "2"}, ""},
+        BatchParseCase{"JoinedJobs", {"a.inp", "--out", "runs", "-j4"}, ""},
+        BatchParseCase{"Slurm", {"a.inp", "--out", "r", "--slurm", "--partition", "p", "--time", "5", "--mem", "1G"}, ""},
+        BatchParseCase{"Collect", {"--collect", "runs"}, ""},
+        BatchParseCase{"Task", {"--task", "3", "runs"}, ""},
+        BatchParseCase{"NoJobs", {"a.inp", "--out", "r", "-j", "0"}, "-j needs a whole number from 1 to 4096"},
+        BatchParseCase{"NoOut", {"a.inp"}, "missing --out DIR (the folder of the runs)"},
+        BatchParseCase{"NoInputs", {"--out", "r"}, "missing inputs (input data files or folders)"},
+        BatchParseCase{"PartitionAlone", {"a.inp", "--out", "r", "--partition", "p"}, "--partition, --time and --mem go with --slurm"},
+        BatchParseCase{"ShellInPartition", {"a.inp", "--out", "r", "--slurm", "--partition", "p;rm"},
+                       "--partition takes letters, digits, '.', '_', '-' and ',' only, not 'p;rm'"},
+        BatchParseCase{"CollectTwoFolders", {"--collect", "a", "b"}, "expected --collect DIR and nothing else"},
+        BatchParseCase{"TaskZero", {"--task", "0", "runs"}, "--task needs a task number from 1 up"},
+        BatchParseCase{"Unknown", {"a.inp", "--out", "r", "--fast"}, "unknown option '--fast'"}),
+    [](const ::testing::TestParamInfo<BatchParseCase>& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace quarl::app
