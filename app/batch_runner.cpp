@@ -104,8 +104,10 @@ std::string RunMessage(const fs::path& folder, const std::string& name, int exit
     const std::string_view line(log.data() + at, end - at);
     const bool said = line.starts_with("quarl: ") && !line.starts_with("quarl: stop requested");
     if (said || line.starts_with("  ")) {
+      std::string_view words = line.substr(said ? 7 : 2);
+      if (words.ends_with(':')) words.remove_suffix(1);  // the heading of the lines after it
       if (!message.empty()) message += "; ";
-      message += line.substr(said ? 7 : 2);
+      message += words;
     }
     at = end + 1;
   }

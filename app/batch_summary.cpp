@@ -75,6 +75,7 @@ std::vector<std::string> HeadlineFields(const CaseHeadline& c) {
 std::vector<CaseHeadline> HeadlineResults(const Json& results) {
   std::vector<CaseHeadline> cases;
   const Json& columns = results.contains("run") ? results["run"].value("node_columns", Json::array()) : Json::array();
+  const bool plane = results.contains("run") && results["run"].value("analysis", "space") == "plane";
   std::string moment_column = "moment_z";
   for (const Json& column : columns) {
     if (column.value("name", "") == "moment_yz") moment_column = "moment_yz";
@@ -93,8 +94,14 @@ std::vector<CaseHeadline> HeadlineResults(const Json& results) {
       c.load_fraction = entry.contains("load_fraction") ? Number(entry["load_fraction"]) : std::nan("");
       if (entry.contains("cap")) {
         const Json displacement = entry["cap"].value("displacement", Json::array());
-        c.cap_displacement = Magnitude(displacement, 0);
-        c.cap_rotation = Magnitude(displacement, 3);
+        if (!plane) {
+          c.cap_displacement = Magnitude(displacement, 0);
+          c.cap_rotation = Magnitude(displacement, 3);
+        } else if (displacement.is_array() && displacement.size() >= 3) {
+          // A plane cap has three freedoms, in this order: X, Y and the rotation about Z.
+          c.cap_displacement = std::hypot(Number(displacement[0]), Number(displacement[1]));
+          c.cap_rotation = std::fabs(Number(displacement[2]));
+        }
       }
       double largest_moment = -1.0;
       for (const Json& pile : entry["piles"]) {

@@ -7,7 +7,9 @@
 // reports (summary.json gives them per run):
 //   load_fraction      the part of the load that was carried (1 when completed)
 //   cap_displacement   magnitude of the cap's displacement at the origin, sqrt(X²+Y²+Z²)
-//   cap_rotation       magnitude of the cap's rotation vector (radians)
+//                      (sqrt(X²+Y²) in a plane analysis)
+//   cap_rotation       magnitude of the cap's rotation vector (radians; in a plane
+//                      analysis the rotation about Z)
 //   compression, compression_group  largest pile-head axial force in compression
 //                      (positive) and its pile group; 0 and no group when none
 //   tension, tension_group          the same in tension

@@ -139,13 +139,18 @@ TEST(HeadlineResultsTest, LargestValuesAndWhereOfEveryAnalysedCase) {
   EXPECT_EQ(c.moment_depth, 1.0);
 }
 
-TEST(HeadlineResultsTest, PlaneAnalysisUsesTheInPlaneMoment) {
+TEST(HeadlineResultsTest, PlaneAnalysisUsesTheInPlaneMomentAndThreeCapFreedoms) {
   nlohmann::json results = nlohmann::json::parse(kResults);
+  results["run"]["analysis"] = "plane";
+  // X, Y and the rotation about Z.
+  results["load_cases"][0]["cap"]["displacement"] = nlohmann::json::array({3, -4, -0.002, 0, 0, 0});
   results["run"]["node_columns"] = nlohmann::json::array({{{"name", "depth"}}, {{"name", "moment_z"}}});
   for (auto& pile : results["load_cases"][0]["piles"]) pile["nodes"].erase("moment_yz");
   const std::vector<CaseHeadline> cases = HeadlineResults(results);
   EXPECT_EQ(cases[0].moment, 75.0);
   EXPECT_EQ(cases[0].moment_group, 2);
+  EXPECT_DOUBLE_EQ(cases[0].cap_displacement, 5.0);
+  EXPECT_DOUBLE_EQ(cases[0].cap_rotation, 0.002);
 }
 
 }  // namespace
