@@ -71,7 +71,8 @@ void AddSweepFolder(BatchPlan& plan, const fs::path& folder, std::map<std::strin
     return;
   }
   for (const Json& entry : sweep["runs"]) {
-    const std::string input = entry.value("input", "");
+    const std::string input =
+        entry.is_object() && entry.contains("input") && entry["input"].is_string() ? entry["input"].get<std::string>() : "";
     if (input.empty() || input.find('/') != std::string::npos || !entry.contains("parameters") ||
         !entry["parameters"].is_object()) {
       errors.push_back("quarl: " + sweep_file.string() + " lists a run without a plain input name and its parameters");
@@ -166,8 +167,11 @@ bool ReadPlan(const fs::path& out_dir, BatchPlan& plan, std::string& error) {
   }
   for (const Json& entry : document["runs"]) {
     BatchRun run;
-    run.name = entry.value("name", "");
-    run.input = fs::path(entry.value("input", ""));
+    auto text = [&entry](const char* key) {
+      return entry.is_object() && entry.contains(key) && entry[key].is_string() ? entry[key].get<std::string>() : "";
+    };
+    run.name = text("name");
+    run.input = fs::path(text("input"));
     if (const std::string problem = RunNameProblem(run.name); !problem.empty() || run.input.empty()) {
       error = file.string() + ": a run has no usable name or input";
       return false;
@@ -212,15 +216,20 @@ std::optional<RunRecord> ReadRunRecord(const fs::path& path) {
   if (!document.is_object() || !document.contains("exit_code") || !document["exit_code"].is_number_integer()) {
     return std::nullopt;
   }
-  RunRecord record;
-  record.name = document.value("name", "");
-  record.input_digest = document.value("input_digest", "");
-  record.exit_code = document["exit_code"].get<int>();
-  record.status = document.value("status", StatusWord(record.exit_code));
-  record.seconds = document.value("seconds", 0.0);
-  record.message = document.value("message", "");
-  record.finished = document.value("finished", "");
-  return record;
+  // A record edited by hand into other types is no record.
+  try {
+    RunRecord record;
+    record.name = document.value("name", "");
+    record.input_digest = document.value("input_digest", "");
+    record.exit_code = document["exit_code"].get<int>();
+    record.status = document.value("status", StatusWord(record.exit_code));
+    record.seconds = document.value("seconds", 0.0);
+    record.message = document.value("message", "");
+    record.finished = document.value("finished", "");
+    return record;
+  } catch (const nlohmann::json::exception&) {
+    return std::nullopt;
+  }
 }
 
 std::string StatusWord(int exit_code) {

@@ -174,8 +174,16 @@ RunSummary SummariseRun(const BatchPlan& plan, const BatchRun& run) {
     summary.message += "the results data file " + results.string() + " is incomplete";
     return summary;
   }
-  if (document.contains("run")) summary.units = document["run"].value("units", Json(nullptr));
-  summary.cases = HeadlineResults(document);
+  // The engine writes the file; one changed by hand into other types reads as unreadable.
+  try {
+    if (document.contains("run")) summary.units = document["run"].value("units", Json(nullptr));
+    summary.cases = HeadlineResults(document);
+  } catch (const nlohmann::json::exception&) {
+    summary.units = nullptr;
+    summary.cases.clear();
+    if (!summary.message.empty()) summary.message += "; ";
+    summary.message += "the results data file " + results.string() + " is not as a run writes it";
+  }
   return summary;
 }
 

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <map>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 

@@ -194,3 +194,48 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace quarl::app
+
+namespace quarl::app {
+namespace {
+
+TEST(BatchSummaryTest, FilesChangedByHandAreReportedNotFollowed) {
+  testing::TestFolder folder;
+  BatchPlan plan;
+  plan.out_dir = folder.path() / "runs";
+  plan.parameters = {"su"};
+  plan.runs.push_back({"r1", folder.Write("r1.inp", "input one\n"), {{"su", "2.5"}}});
+  plan.runs.push_back({"r2", folder.Write("r2.inp", "input two\n"), {}});
+
+  // r1 ended, but its results data file holds a text where a number belongs.
+  RunRecord record{"r1", InputDigest(plan.runs[0].input), 0, "completed", 0.5, "", ""};
+  folder.Write("runs/r1/batch-run.json", RunRecordText(record));
+  folder.Write("runs/r1/r1.json", R"({"run": {}, "load_cases": [{"number": "one", "piles": []}]})");
+  // r2's record has a text for its time.
+  folder.Write("runs/r2/batch-run.json", R"({"exit_code": 0, "seconds": "soon"})");
+  EXPECT_FALSE(ReadRunRecord(folder.path() / "runs/r2/batch-run.json"));
+
+  const RunSummary r1 = SummariseRun(plan, plan.runs[0]);
+  EXPECT_EQ(r1.status, "completed");
+  EXPECT_EQ(r1.parameters, std::vector<std::string>{"2.5"});
+  EXPECT_TRUE(r1.cases.empty());
+  EXPECT_NE(r1.message.find("is not as a run writes it"), std::string::npos) << r1.message;
+  EXPECT_EQ(SummariseRun(plan, plan.runs[1]).status, "not-run");
+
+  // The input changed after the run: its record no longer counts.
+  folder.Write("r1.inp", "input one, changed\n");
+  const RunSummary changed = SummariseRun(plan, plan.runs[0]);
+  EXPECT_EQ(changed.status, "not-run");
+  EXPECT_EQ(changed.message, "the input changed after its last run");
+
+  SummaryCounts counts;
+  std::string error;
+  ASSERT_TRUE(WriteSummary(plan, counts, error)) << error;
+  EXPECT_EQ(counts.not_run, 2);
+  EXPECT_EQ(testing::ReadText(plan.out_dir / "summary.csv"),
+            "name,su,status,exit_code,seconds,message\n"
+            "r1,2.5,not-run,,,the input changed after its last run\n"
+            "r2,,not-run,,,\n");
+}
+
+}  // namespace
+}  // namespace quarl::app
