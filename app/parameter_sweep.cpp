@@ -33,6 +33,8 @@ bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 
 
 ParameterTable ParseParameterTable(std::string_view text, const std::string& file_name, std::vector<std::string>& errors) {
   ParameterTable table;
+  // Spreadsheets often start a CSV file with a UTF-8 byte order mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   // Split into records of cells, each cell remembering where its record started.
   std::vector<std::vector<TableCell>> records;
   std::vector<TableCell> record;

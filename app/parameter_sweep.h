@@ -42,7 +42,8 @@ struct ParameterTable {
 
 // Reads comma-separated values: RFC 4180 quoting ("..." with "" for a quote, which may
 // hold commas and line breaks), blanks around unquoted cells trimmed, blank lines and
-// lines whose first character is '#' skipped. Errors are appended to `errors` as
+// lines whose first character is '#' skipped, a leading UTF-8 byte order mark and
+// carriage returns of CRLF line ends ignored. Errors are appended to `errors` as
 // "<file>:<line>: error: ..." lines; the table is valid only when none were added.
 ParameterTable ParseParameterTable(std::string_view text, const std::string& file_name, std::vector<std::string>& errors);
 

@@ -36,6 +36,16 @@ TEST(ParameterTableTest, QuotedCellsCommentsAndBlankLinesAndTheLineOfEveryRow) {
   EXPECT_EQ(table.rows[2][0].line, 7);  // the quoted line break counts
 }
 
+TEST(ParameterTableTest, ASpreadsheetsByteOrderMarkAndLineEndsAreNotPartOfTheCells) {
+  std::vector<std::string> errors;
+  const ParameterTable table = ParseParameterTable("\xEF\xBB\xBFname,a\r\nx,\"1\"\r\ny,2\r\n", "p.csv", errors);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(table.columns, (std::vector<std::string>{"name", "a"}));
+  ASSERT_EQ(table.rows.size(), 2u);
+  EXPECT_EQ(Texts(table.rows[0]), (std::vector<std::string>{"x", "1"}));
+  EXPECT_EQ(Texts(table.rows[1]), (std::vector<std::string>{"y", "2"}));
+}
+
 struct TableErrorCase {
   const char* label;
   const char* text;
