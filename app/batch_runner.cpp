@@ -1,6 +1,7 @@
 #include "app/batch_runner.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -385,6 +386,27 @@ std::vector<std::size_t> PendingRuns(const BatchPlan& plan, bool force, int& com
   return pending;
 }
 
+// Holds DIR/.batch-lock while a batch runs or writes its plan in DIR, so that a second
+// batch into the same folder is refused instead of running the same runs at once.
+// Array tasks and --collect do not take it.
+class BatchLock {
+ public:
+  explicit BatchLock(const fs::path& out_dir) {
+    fd_ = ::open((out_dir / ".batch-lock").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+  }
+  ~BatchLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  BatchLock(const BatchLock&) = delete;
+  BatchLock& operator=(const BatchLock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
 int Refuse(std::ostream& err, const std::string& message) {
   err << (message.starts_with("quarl: ") ? "" : "quarl: ") << message << "\n";
   return kExitUsage;
@@ -528,6 +550,8 @@ int RunBatch(const BatchRequest& request, const fs::path& program, std::ostream&
     return kExitUsage;
   }
   if (OutDirProblem(request.out_dir, err)) return kExitUsage;
+  const BatchLock lock(plan.out_dir);
+  if (!lock.held()) return Refuse(err, "another batch is running in '" + request.out_dir.string() + "'");
   if (!WriteFileAtomically(plan.out_dir / kPlanFile, PlanText(plan))) {
     return Refuse(err, "cannot write " + (plan.out_dir / kPlanFile).string());
   }

@@ -226,6 +226,9 @@ TEST_F(BatchProgramTest, CtrlCStopsCleanlyAndTheNextBatchSkipsWhatIsComplete) {
          std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  // A second batch into the same folder is refused while this one runs.
+  EXPECT_EQ(RunProgram({kQuarl, "batch", "sweep", "--out", "runs"}, Path("second.log"), folder_.path()), 2);
+  EXPECT_NE(ReadText(Path("second.log")).find("quarl: another batch is running in 'runs'"), std::string::npos);
   ::kill(batch.pid, SIGINT);
   EXPECT_EQ(Wait(batch), 4) << ReadText(Path("batch.log"));
 
