@@ -281,17 +281,17 @@ std::string SlurmOptionProblem(const SlurmOptions& options) {
   return {};
 }
 
-std::string ArraySpec(std::span<const int> tasks) {
-  std::string spec;
+std::string ArrayRanges(std::span<const int> tasks) {
+  std::string ranges;
   for (std::size_t i = 0; i < tasks.size();) {
     std::size_t j = i;
     while (j + 1 < tasks.size() && tasks[j + 1] == tasks[j] + 1) ++j;
-    if (!spec.empty()) spec += ',';
-    spec += std::to_string(tasks[i]);
-    if (j > i) spec += "-" + std::to_string(tasks[j]);
+    if (!ranges.empty()) ranges += ',';
+    ranges += std::to_string(tasks[i]);
+    if (j > i) ranges += "-" + std::to_string(tasks[j]);
     i = j + 1;
   }
-  return spec;
+  return ranges;
 }
 
 std::string ScriptPathProblem(const fs::path& path) {
@@ -306,7 +306,7 @@ std::string SlurmScript(const BatchPlan& plan, const SlurmOptions& options, cons
             " in this folder; runs already complete are skipped.\n";
   script += "# Submit with: sbatch " + ShellQuoted((plan.out_dir / kSlurmFile).string()) + "\n";
   script += "#SBATCH --job-name=quarl-batch\n";
-  script += "#SBATCH --array=" + ArraySpec(tasks);
+  script += "#SBATCH --array=" + ArrayRanges(tasks);
   if (options.throttle > 0) script += "%" + std::to_string(options.throttle);
   script += "\n#SBATCH --ntasks=1\n#SBATCH --cpus-per-task=1\n";
   if (!options.partition.empty()) script += "#SBATCH --partition=" + options.partition + "\n";

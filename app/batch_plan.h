@@ -105,7 +105,7 @@ struct SlurmOptions {
 std::string SlurmOptionProblem(const SlurmOptions& options);
 
 // "1-3,5,7-9" for the tasks {1, 2, 3, 5, 7, 8, 9} (sorted, unique).
-std::string ArraySpec(std::span<const int> tasks);
+std::string ArrayRanges(std::span<const int> tasks);
 
 // The job-array script: one array task per number of `tasks`, each running
 // `PROGRAM batch --task $SLURM_ARRAY_TASK_ID DIR` on one core. Paths are quoted.

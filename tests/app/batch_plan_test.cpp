@@ -41,7 +41,7 @@ TEST(ShellQuotedTest, TheShellGetsTheWordBackAndRunsNothing) {
 
 TEST(SlurmScriptTest, ArrayRangesAndOptionsAreHeldToPlainForms) {
   const std::vector<int> tasks = {1, 2, 3, 5, 7, 8, 9, 12};
-  EXPECT_EQ(ArraySpec(tasks), "1-3,5,7-9,12");
+  EXPECT_EQ(ArrayRanges(tasks), "1-3,5,7-9,12");
   EXPECT_EQ(SlurmOptionProblem({"compute,gpu", "1-12:00:00", "4G", 0}), "");
   EXPECT_EQ(SlurmOptionProblem({"", "90", "4000", 0}), "");
   EXPECT_NE(SlurmOptionProblem({"a b", "", "", 0}), "");
