@@ -288,7 +288,10 @@ std::string ArrayRanges(std::span<const int> tasks) {
     while (j + 1 < tasks.size() && tasks[j + 1] == tasks[j] + 1) ++j;
     if (!ranges.empty()) ranges += ',';
     ranges += std::to_string(tasks[i]);
-    if (j > i) ranges += "-" + std::to_string(tasks[j]);
+    if (j > i) {
+      ranges += '-';
+      ranges += std::to_string(tasks[j]);
+    }
     i = j + 1;
   }
   return ranges;

@@ -504,8 +504,10 @@ BatchParse ParseBatchRequest(std::span<const std::string_view> args) {
 std::string BatchProgressLine(int done, int failed, int left, int running, int width) {
   const int total = done + failed + left;
   const int filled = total > 0 ? (done + failed) * width / total : width;
-  std::string line = "[" + std::string(static_cast<std::size_t>(filled), '#') +
-                     std::string(static_cast<std::size_t>(width - filled), '.') + "] ";
+  std::string line(1, '[');
+  line.append(static_cast<std::size_t>(filled), '#');
+  line.append(static_cast<std::size_t>(width - filled), '.');
+  line += "] ";
   line += std::to_string(done) + " done, " + std::to_string(failed) + " failed, " + std::to_string(left) + " left";
   if (running > 0) line += " (" + std::to_string(running) + " running)";
   return line;

@@ -197,7 +197,10 @@ std::string SummaryCsv(const BatchPlan& plan, const std::vector<RunSummary>& run
   }
   std::string text;
   auto add_line = [&text](const std::vector<std::string>& fields) {
-    for (std::size_t i = 0; i < fields.size(); ++i) text += (i > 0 ? "," : "") + CsvField(fields[i]);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (i > 0) text += ',';
+      text += CsvField(fields[i]);
+    }
     text += "\n";
   };
   add_line(header);
