@@ -67,6 +67,22 @@ CommandLineParse ParseCommandLine(std::span<const std::string_view> args) {
     command.plot = std::move(*plot.request);
     return CommandLineParse{command, {}};
   }
+  if (args.front() == "sweep") {
+    SweepParse sweep = ParseSweepRequest(args.subspan(1));
+    if (!sweep.request) return Failure("sweep: " + sweep.error);
+    CommandLine command;
+    command.action = CommandAction::kSweep;
+    command.sweep = std::move(*sweep.request);
+    return CommandLineParse{command, {}};
+  }
+  if (args.front() == "batch") {
+    BatchParse batch = ParseBatchRequest(args.subspan(1));
+    if (!batch.request) return Failure("batch: " + batch.error);
+    CommandLine command;
+    command.action = CommandAction::kBatch;
+    command.batch = std::move(*batch.request);
+    return CommandLineParse{command, {}};
+  }
   if (args.front() != "run") {
     return Failure(std::string("unknown command '") + std::string(args.front()) + "' (" + ExpectedCommands() + ")");
   }
@@ -120,6 +136,13 @@ std::string UsageText() {
   return "Usage: quarl run INPUT [--out DIR] [--threads N] [--keep-scratch] [--no-json]\n"
          "       quarl plot RESULTS.json [--case N] [--combination N] [--group G] [--out DIR]\n"
          "                               [--format png|svg|pdf]\n"
+         "       quarl plot DIR/summary.json --against PARAMETER [--result NAME] [--out DIR]\n"
+         "                               [--format png|svg|pdf]\n"
+         "       quarl sweep TEMPLATE PARAMETERS.csv --out DIR\n"
+         "       quarl batch INPUTS... --out DIR [-j N] [--force]\n"
+         "       quarl batch INPUTS... --out DIR --slurm [--partition P] [--time T] [--mem M] [-j N]\n"
+         "       quarl batch --collect DIR\n"
+         "       quarl batch --task K DIR\n"
          "       quarl --help | --version\n"
          "\n"
          "Analyses the pile group described by the input data file INPUT. The reports are\n"
@@ -157,7 +180,30 @@ std::string UsageText() {
          "quarl plot draws, from the .json of a run, deflection, moment, shear and soil\n"
          "reaction against depth (cases overlaid), the plan of the pile layout and the\n"
          "load-settlement curves, into DIR (default: beside RESULTS.json); --case,\n"
-         "--combination and --group choose what is drawn.\n";
+         "--combination and --group choose what is drawn. With --against, it draws a\n"
+         "headline result of a batch summary (--result, default cap_displacement; or a\n"
+         "column such as case1_moment) against a parameter, one line per load case.\n"
+         "\n"
+         "quarl sweep writes DIR/<name>.inp for every row of PARAMETERS.csv: TEMPLATE is an\n"
+         "input data file with placeholders {{su_top}} where values stand, the table has a\n"
+         "header line with a column per placeholder and a 'name' column naming each run.\n"
+         "A placeholder without its column, a column without its placeholder and a value\n"
+         "that is not one plain word are errors; whether a value is a number is checked by\n"
+         "each run (the line numbers of a generated input are those of TEMPLATE).\n"
+         "\n"
+         "quarl batch runs every input (files, or folders such as a sweep's DIR) as its own\n"
+         "process, quarl run INPUT --out DIR/<name> --threads 1, N at a time (-j, default:\n"
+         "every core), and writes DIR/summary.csv and DIR/summary.json: parameters, status,\n"
+         "time and the headline results of every load case. A failing run does not stop\n"
+         "the others; Ctrl-C starts no new run and stops the runs under way after their\n"
+         "current step. Runs already complete in DIR are skipped (--force runs them again).\n"
+         "--slurm writes, instead of running, the job-array script DIR/batch.slurm (one\n"
+         "task per run not yet complete) and DIR/manifest.txt (one command line per run);\n"
+         "after the jobs, --collect DIR writes the summary. With GNU parallel:\n"
+         "  parallel -j 8 < DIR/manifest.txt\n"
+         "  parallel --sshloginfile nodes.txt < DIR/manifest.txt   (shared file system)\n"
+         "Exit status of batch: 0 every run completed, 5 some with pile failure warnings,\n"
+         "6 some run failed or did not solve every case, 4 stopped, 2 refused.\n";
 }
 
 std::string VersionLine() { return std::string("quarl ") + QUARL_VERSION_TEXT; }

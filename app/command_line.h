@@ -3,6 +3,10 @@
 //
 //   quarl run INPUT [--out DIR] [--threads N] [--keep-scratch] [--no-json]
 //   quarl plot RESULTS.json [--case N] [--combination N] [--group G] [--out DIR] [--format png|svg|pdf]
+//   quarl plot DIR/summary.json --against PARAMETER [--result NAME] [--out DIR] [--format png|svg|pdf]
+//   quarl sweep TEMPLATE PARAMETERS.csv --out DIR
+//   quarl batch INPUTS... --out DIR [-j N] [--force] [--slurm [--partition P] [--time T] [--mem M]]
+//   quarl batch --collect DIR | --task K DIR
 //   quarl --help
 //   quarl --version
 //
@@ -14,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/batch_runner.h"
+#include "app/parameter_sweep.h"
 #include "app/plot_command.h"
 
 namespace quarl::app {
@@ -37,9 +43,9 @@ inline constexpr int kMaxThreads = 4096;
 
 // The commands of the front end, in the order --help lists them. A new command adds its
 // word here and its branch in ParseCommandLine and RunFrontEnd.
-inline constexpr std::string_view kCommandWords[] = {"run", "plot"};
+inline constexpr std::string_view kCommandWords[] = {"run", "plot", "sweep", "batch"};
 
-enum class CommandAction { kRun, kPlot, kHelp, kVersion };
+enum class CommandAction { kRun, kPlot, kSweep, kBatch, kHelp, kVersion };
 
 struct CommandLine {
   CommandAction action = CommandAction::kRun;
@@ -49,6 +55,8 @@ struct CommandLine {
   int threads = 0;                               // --threads N; 0: every core
   bool results_data = true;                      // false with --no-json: no <stem>.json
   PlotRequest plot;                              // kPlot only
+  SweepRequest sweep;                            // kSweep only
+  BatchRequest batch;                            // kBatch only
 };
 
 struct CommandLineParse {

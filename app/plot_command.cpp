@@ -39,12 +39,16 @@ PlotParse ParsePlotRequest(std::span<const std::string_view> args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view word = args[i];
     const bool takes_value = word == "--case" || word == "--combination" || word == "--group" ||
-                             word == "--out" || word == "--format";
+                             word == "--out" || word == "--format" || word == "--against" || word == "--result";
     if (takes_value) {
       if (i + 1 >= args.size() || args[i + 1].empty()) return Failure(std::string(word) + " needs a value");
       const std::string_view value = args[++i];
       if (word == "--out") {
         request.out_dir = std::filesystem::path(value);
+      } else if (word == "--against") {
+        request.against = std::string(value);
+      } else if (word == "--result") {
+        request.result = std::string(value);
       } else if (word == "--format") {
         if (value != "png" && value != "svg" && value != "pdf") {
           return Failure("--format must be png, svg or pdf, not '" + std::string(value) + "'");
@@ -65,10 +69,22 @@ PlotParse ParsePlotRequest(std::span<const std::string_view> args) {
     }
   }
   if (!have_results) return Failure("missing results file (the .json a run writes)");
+  if (request.result && !request.against) return Failure("--result goes with --against PARAMETER");
+  if (request.against && (request.load_case || request.combination || request.group)) {
+    return Failure("--case, --combination and --group do not go with --against");
+  }
   return PlotParse{request, {}};
 }
 
 std::vector<std::string> PlotCommandArguments(const PlotRequest& request, const std::string& interpreter) {
+  if (request.against) {
+    std::vector<std::string> argv = {interpreter, "-m", "quarl.summary", request.results.string(), "--against",
+                                     *request.against};
+    if (request.result) argv.insert(argv.end(), {"--result", *request.result});
+    if (request.out_dir) argv.insert(argv.end(), {"--out", request.out_dir->string()});
+    argv.insert(argv.end(), {"--format", request.format});
+    return argv;
+  }
   std::vector<std::string> argv = {interpreter, "-m", "quarl.plot", request.results.string()};
   if (request.load_case) argv.insert(argv.end(), {"--case", std::to_string(*request.load_case)});
   if (request.combination) argv.insert(argv.end(), {"--combination", std::to_string(*request.combination)});

@@ -4,6 +4,11 @@
 //
 //   quarl plot RESULTS.json [--case N] [--combination N] [--group G] [--out DIR]
 //                           [--format png|svg|pdf]
+//   quarl plot DIR/summary.json --against PARAMETER [--result NAME] [--out DIR]
+//                           [--format png|svg|pdf]
+//
+// The second form draws a headline result of a batch's summary against one of its
+// parameters, one line per load case (python3 -m quarl.summary).
 //
 // The front end checks the words and hands them to `python3 -m quarl.plot` as one
 // argument list (no shell); the module reads the file, draws the figures headless and
@@ -28,6 +33,8 @@ struct PlotRequest {
   std::optional<int> group;                      // --group G: only pile group G
   std::optional<std::filesystem::path> out_dir;  // --out DIR (default: beside RESULTS)
   std::string format = "png";                    // --format png|svg|pdf
+  std::optional<std::string> against;            // --against PARAMETER: a batch summary
+  std::optional<std::string> result;             // --result NAME (with --against)
 };
 
 struct PlotParse {
@@ -38,8 +45,8 @@ struct PlotParse {
 // `args`: the words after "plot".
 PlotParse ParsePlotRequest(std::span<const std::string_view> args);
 
-// The argument list of the child process: the interpreter, "-m", "quarl.plot", then
-// the request in the module's own words.
+// The argument list of the child process: the interpreter, "-m", "quarl.plot" (or
+// "quarl.summary" with --against), then the request in the module's own words.
 std::vector<std::string> PlotCommandArguments(const PlotRequest& request, const std::string& interpreter);
 
 // Runs the plotting module and returns its exit status (kExitUsage when it cannot be

@@ -36,8 +36,8 @@ constexpr int kPrintedCurves = 100;
 constexpr int kEstimationLevels = 10;
 
 // A flexibility estimation of six DOFs at kEstimationLevels levels with its matrices.
-StiffnessEstimate SyntheticEstimate() {
-  StiffnessEstimate e;
+EstimationTables SyntheticEstimate() {
+  EstimationTables e;
   e.load_case = 1;
   e.levels.assign(kEstimationLevels, 1.0);
   e.flexibility.levels = kEstimationLevels;
@@ -126,7 +126,7 @@ std::unique_ptr<ModelStore> SyntheticStore() {
 // Seconds to write one case of `store` (and its file size), best of `repeats`.
 double TimeOneCase(const ModelStore& store, const std::filesystem::path& path, int repeats, double& megabytes) {
   double best = 1e30;
-  const StiffnessEstimate estimate = SyntheticEstimate();
+  const EstimationTables estimate = SyntheticEstimate();
   for (int k = 0; k < repeats; ++k) {
     ReportChannel messages;
     messages.OpenMemory();

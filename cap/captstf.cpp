@@ -2,6 +2,7 @@
 
 #include "cap/condensed_pile_head_stiffness.h"
 #include "group/parallel_pile_loop.h"
+#include "group/rigid_cap_solver_2d.h"
 #include "soil/section_properties.h"
 
 namespace quarl {
@@ -94,18 +95,21 @@ Matrix6 CAPTSTF(ModelStore& store, std::span<const EquivalentPileSprings> spring
   std::vector<Matrix6> per_pile(static_cast<std::size_t>(groups));
   const int threads = PileLoopThreads(store, groups);
   const ModelStore& model = store;
+  const bool plane = store.control.is_2d();
   ParallelForPileGroups(threads, groups, [&](int, int g0) {
     std::vector<double> ei_z, ei_y, node_springs;
     PileChain chain;
     BuildPileChain(model, g0 + 1, springs[static_cast<std::size_t>(g0)], geometric, ei_z, ei_y,
                    node_springs, chain);
-    per_pile[static_cast<std::size_t>(g0)] =
-        HeadStiffnessAtOrigin(MakePileTransformation(model.piles.group(g0 + 1)), CondensedPileHeadStiffness(chain));
+    per_pile[static_cast<std::size_t>(g0)] = HeadStiffnessAtOrigin(
+        MakePileTransformation(model.piles.group(g0 + 1), plane), CondensedPileHeadStiffness(chain));
   });
   for (const Matrix6& p : per_pile) {
     for (int a = 0; a < kCapDofs * kCapDofs; ++a) k[a] += p[a];
   }
-  return k;
+  // A plane pile lies in the X-Y plane: its head matrix at the origin couples (X, Y,
+  // rotation about Z) with nothing else, so the plane matrix is that block.
+  return plane ? RestrictToPlane(k) : k;
 }
 
 }  // namespace quarl

@@ -7,6 +7,12 @@
 // matrices are added in pile order, so any thread count gives the same matrix. The
 // result is the stiffness of the foundation: force (moment) on the cap per unit
 // displacement (rotation) of the cap at the origin, symmetric.
+//
+// In a plane analysis every pile group is the space pile of its plane transformation
+// (in the X-Y plane, standing for the pile multiplier's number of piles, which
+// CondensedPileHeadStiffness counts); the chain's (u, v, theta_z) block is the plane
+// beam-column chain, and the result is the 3 x 3 matrix of (vertical, horizontal,
+// rotation about Z) in the leading block (stride 6).
 
 #include <span>
 #include <vector>

@@ -36,6 +36,7 @@
 #include "core/soil_layer.h"
 #include "core/soil_movement.h"
 #include "core/soil_profile.h"
+#include "core/stiffness_estimate.h"
 #include "core/user_curves.h"
 
 namespace quarl {
@@ -120,6 +121,8 @@ struct ModelStore {
   ResultEnvelopes envelopes;
   // The printed p-y curves of the run (TABLE N), one record per print request.
   std::vector<PrintedPyCurveRecord> printed_py_curves;
+  // The foundation stiffness estimated for the current load case (method 0: none).
+  StiffnessEstimate stiffness_estimate;
 
   std::int32_t curve_error = 0;     // set by the soil curve generators on bad soil data
   bool printing_pass = false;       // set by the cap iteration during its final, printing pass

@@ -89,30 +89,43 @@ void SolveCase(RigidCapWorkspace& work, ResultsDataFile* data, ModelStore& store
 }
 
 // The estimation points of a load case: cap analyses under the loads the estimation
-// asks for, with the case's distributed loads on the piles; their pile tables are not
+// asks for (and, with specified displacements, the prescribed displacements scaled
+// alike), with the case's distributed loads on the piles; their pile tables are not
 // written.
 void EstimateCase(RigidCapWorkspace& work, ResultsDataFile* data, ModelStore& store, FileSet& files,
                   const LoadCase& lc, int number, const CaseLoads& loads, ErrorCode& status) {
   if (status != 0) return;
   store.pile_results.resize(static_cast<std::size_t>(store.piles.group_count));
   AnalysePileResponder responder(store, WarningSink{&files.results(), &files.runtime()}, &loads);
-  CapReportWriter report(files, store, false);
-  const EstimationSolve solve = [&](const Vector6& load, bool equivalent_pass, Vector6& u, ErrorCode& s) {
+  const bool plane = store.control.is_2d();
+  CapReportWriter report(files, store, plane);
+  const EstimationSolve solve = [&](const Vector6& load, const Vector6& prescribed_factors, bool equivalent_pass,
+                                    Vector6& u, ErrorCode& s) {
     RigidCapRequest request;
     request.loads = load;
     request.report = &report;
+    if (loads.has_specified) {
+      request.prescribed = PrescribedMotion(loads);
+      for (std::size_t i = 0; i < request.prescribed.values.size(); ++i) {
+        request.prescribed.values[i] *= prescribed_factors[i];
+      }
+    }
     if (equivalent_pass) {
       BeginEquivalentStiffnessFile(files, number, s);
       request.equivalent_stiffness_pass = true;
       request.write_equivalent_stiffnesses = [&](ErrorCode& st) { WriteEquivalentStiffnesses(store, files, st); };
     }
     RigidCapResult result;
-    SolveRigidCap(store, files, responder, work, request, result, s);
+    if (plane) {
+      SolveRigidCap2D(store, files, responder, work, request, result, s);
+    } else {
+      SolveRigidCap(store, files, responder, work, request, result, s);
+    }
     if (equivalent_pass) EndEquivalentStiffnessFile(files);
     u = result.displacements;
     return s == 0 && result.load_fraction >= kFullLoadFraction;
   };
-  StiffnessEstimate estimate;
+  EstimationTables estimate;
   RunStiffnessEstimation(store, files, lc, number, loads.load_at_origin, solve, status,
                          data != nullptr ? &estimate : nullptr);
   if (status == 0 && data != nullptr) data->WriteStiffnessEstimation(store, estimate);

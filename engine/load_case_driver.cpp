@@ -155,6 +155,7 @@ void RunPass(const std::vector<Item>& items, bool is_combination, ModelStore& st
         BuildCaseLoads(store, n, loads, files.runtime(), status);
       }
       if (status != 0) return;
+      store.stiffness_estimate = StiffnessEstimate{};
       if constexpr (std::is_same_v<Item, LoadCase>) {
         if (item.stiffness_option >= 1 && steps.estimate) {
           steps.estimate(store, files, item, n, loads, status);

@@ -29,14 +29,10 @@ void RejectUnavailableOptions(const ModelStore& store, ReportChannel& runtime, E
   for (std::size_t n = 0; n < store.load_cases.size(); ++n) {
     const LoadCase& lc = store.load_cases[n];
     const bool estimated = lc.stiffness_option >= 1 && lc.skip != 1;
-    reject(estimated && c.analysis_type == 2,
-           "FOUNDATION STIFFNESS ESTIMATION IN A TWO-DIMENSIONAL ANALYSIS (LOAD CASE " + std::to_string(n + 1) + ")");
     reject(flexible && estimated && c.analysis_type != 2,
            "FOUNDATION STIFFNESS ESTIMATION WITH A FLEXIBLE PILE CAP (LOAD CASE " + std::to_string(n + 1) + ")");
     reject(flexible && lc.skip != 1 && lc.specified_flag == 1,
            "FLEXIBLE PILE CAP WITH SPECIFIED DISPLACEMENTS (LOAD CASE " + std::to_string(n + 1) + ")");
-    reject(estimated && lc.specified_flag == 1,
-           "FOUNDATION STIFFNESS ESTIMATION WITH SPECIFIED DISPLACEMENTS (LOAD CASE " + std::to_string(n + 1) + ")");
   }
   if (any) {
     runtime.Flush();
@@ -46,9 +42,20 @@ void RejectUnavailableOptions(const ModelStore& store, ReportChannel& runtime, E
   // The level method reads its 12 parameters after the levels.
   for (std::size_t n = 0; n < store.load_cases.size(); ++n) {
     const LoadCase& lc = store.load_cases[n];
-    if (lc.stiffness_option < 11 || lc.skip == 1) continue;
+    if (lc.stiffness_option < 1 || lc.skip == 1) continue;
     const std::string which = "LOAD CASE " + std::to_string(n + 1) + ", STIFFNESS OPTION " +
                               std::to_string(lc.stiffness_option) + ": ";
+    if (lc.stiffness_option <= 10) {
+      // The flexibility method loads a free cap with one component at a time: a case
+      // whose displacements are partly prescribed has no such analyses (its prescribed
+      // DOFs carry no load to apply).
+      if (lc.specified_flag == 1) {
+        WriteFreeForm(runtime, "** ERROR **  " + which + "THE FLEXIBILITY METHOD (OPTIONS 1 TO 10) NEEDS A " +
+                                   "FREE CAP; WITH SPECIFIED DISPLACEMENTS USE THE LEVEL METHOD (OPTION 11 OR MORE)");
+        any = true;
+      }
+      continue;
+    }
     if (!HasStiffnessParameters(lc) || StiffnessLevelCount(lc) < 1) {
       WriteFreeForm(runtime, "** ERROR **  " + which + "EXPECTED AT LEAST 13 STIFFNESS VALUES " +
                                  "(LEVELS AND 12 PARAMETERS), FOUND " +
@@ -57,9 +64,23 @@ void RejectUnavailableOptions(const ModelStore& store, ReportChannel& runtime, E
       continue;
     }
     const StiffnessParameters p = GetStiffnessParameters(lc);
-    if (p.target_method != 0.0 && (p.target_dof < 1.0 || p.target_dof > 6.0 || p.target_dof != std::floor(p.target_dof))) {
-      WriteFreeForm(runtime, "** ERROR **  " + which + "EXPECTED A TARGET DOF 1 TO 6, FOUND " +
+    if (p.target_method == 0.0) continue;
+    // A plane cap has DOFs 1 (vertical), 2 (horizontal) and 3 (rotation about Z, also
+    // given as 6); the target value is read at the position the DOF names.
+    const bool whole = p.target_dof == std::floor(p.target_dof);
+    const bool valid = c.is_2d() ? whole && (p.target_dof == 1.0 || p.target_dof == 2.0 || p.target_dof == 3.0 ||
+                                             p.target_dof == 6.0)
+                                 : whole && p.target_dof >= 1.0 && p.target_dof <= 6.0;
+    if (!valid) {
+      WriteFreeForm(runtime, "** ERROR **  " + which +
+                                 (c.is_2d() ? "EXPECTED A TARGET DOF 1, 2, 3 OR 6 IN A TWO-DIMENSIONAL ANALYSIS, FOUND "
+                                            : "EXPECTED A TARGET DOF 1 TO 6, FOUND ") +
                                  std::to_string(p.target_dof));
+      any = true;
+    } else if (p.target_values[static_cast<std::size_t>(p.target_dof) - 1] == 0.0) {
+      // The iteration measures its error relative to the target.
+      WriteFreeForm(runtime, "** ERROR **  " + which + "EXPECTED A NON-ZERO TARGET VALUE FOR TARGET DOF " +
+                                 std::to_string(static_cast<int>(p.target_dof)) + ", FOUND 0");
       any = true;
     }
   }

@@ -18,7 +18,9 @@ namespace quarl {
 
 namespace {
 
-constexpr int kDofs = 6;
+// Degrees of freedom of the cap at the origin: 6 in a space analysis, 3 in a plane one
+// (vertical, horizontal, rotation about Z).
+int DofsOf(const ModelStore& store) { return store.control.is_2d() ? 3 : 6; }
 // A target iteration needs a zero-load (or first) analysis and one more; the history
 // bounds the number of analyses per level.
 constexpr int kMinTargetIterations = 2;
@@ -34,18 +36,20 @@ void PutNumberedLine(ReportChannel& ch, std::string_view before, std::string_vie
   ch.EndRecord();
 }
 
-void WriteDofHeader(FileSet& files, int p, bool skipped, int levels) {
+void WriteDofHeader(FileSet& files, int ndof, int p, bool skipped, int levels) {
   static constexpr std::string_view kResultText[] = {"DOF   : 1 (FORCE X)",  "DOF   : 2 (FORCE Y)",
                                                      "DOF   : 3 (FORCE Z)",  "DOF   : 4 (MOMENT X)",
                                                      "DOF   : 5 (MOMENT Y)", "DOF   : 6 (MOMENT Z)"};
   static constexpr std::string_view kGraphicsText[] = {"CAP FLEX., 1, FORCE X",  "CAP FLEX., 2, FORCE Y",
                                                        "CAP FLEX., 3, FORCE Z",  "CAP FLEX., 4, MOMENT X",
                                                        "CAP FLEX., 5, MOMENT Y", "CAP FLEX., 6, MOMENT Z"};
+  // The plane DOF 3 is the moment about Z.
+  const bool plane_moment = ndof == 3 && p == 3;
   for (ReportChannel* ch : {&files.results(), &files.summary()}) {
     ch->EndRecord();
-    ch->PutLine("     " + std::string(kResultText[p - 1]));
+    ch->PutLine("     " + std::string(plane_moment ? "DOF   : 3 (MOMENT Z)" : kResultText[p - 1]));
   }
-  files.graphics().PutLine("     " + std::string(kGraphicsText[p - 1]));
+  files.graphics().PutLine("     " + std::string(plane_moment ? "CAP FLEX., 3, MOMENT Z" : kGraphicsText[p - 1]));
   if (!skipped) return;
   for (ReportChannel* ch : {&files.results(), &files.summary()}) {
     ch->EndRecord();
@@ -67,7 +71,7 @@ void WriteDofHeader(FileSet& files, int p, bool skipped, int levels) {
 // The flexibility method's tables and, with the matrix option, each level's matrices as
 // the report shows them (a DOF not estimated carries the report's 1.0).
 void KeepFlexibility(const ModelStore& store, const LoadCase& lc, const FlexibilityRecords& records,
-                     StiffnessEstimate* kept) {
+                     EstimationTables* kept) {
   if (kept == nullptr) return;
   kept->flexibility_method = true;
   kept->diagonal_only = lc.diagonal_only_option == 1;
@@ -83,9 +87,10 @@ void KeepFlexibility(const ModelStore& store, const LoadCase& lc, const Flexibil
 }
 
 void RunFlexibilityMethod(ModelStore& store, FileSet& files, const LoadCase& lc, const Vector6& load,
-                          const EstimationSolve& solve, StiffnessEstimate* kept, ErrorCode& status) {
+                          const EstimationSolve& solve, EstimationTables* kept, ErrorCode& status) {
   const std::vector<double>& levels = lc.stiffness_levels;
   const int n = static_cast<int>(levels.size());
+  const int ndof = DofsOf(store);
   for (ReportChannel* ch : {&files.results(), &files.summary()}) {
     ch->EndRecord();
     ch->EndRecord();
@@ -100,16 +105,16 @@ void RunFlexibilityMethod(ModelStore& store, FileSet& files, const LoadCase& lc,
     ++current_level;
     PutNumberedLine(files.runtime(), "     ", "DOF : ", current_dof, " POINT : ", current_level);
     PutNumberedLine(files.status(), "      ", "DOF : ", current_dof, " POINT : ", current_level);
-    return solve(l, false, d, status);
+    return solve(l, Vector6{}, false, d, status);
   };
   const StiffnessReportChannels out{&files.results(), &files.summary(), &files.graphics()};
   FlexibilityRecords records;
   EstimateFlexibility(
-      load, levels, kDofs, analyse, records,
+      load, levels, ndof, analyse, records,
       [&](int p, bool skipped) {
         current_dof = p;
         current_level = 0;
-        WriteDofHeader(files, p, skipped, n);
+        WriteDofHeader(files, ndof, p, skipped, n);
       },
       [&](int p, bool skipped) {
         if (!skipped && status == error::kNone) WriteDofLevelTables(out, store.units, store.labels, p, records);
@@ -118,7 +123,22 @@ void RunFlexibilityMethod(ModelStore& store, FileSet& files, const LoadCase& lc,
   KeepFlexibility(store, lc, records, kept);
   if (lc.stiffness_matrix_option == 1) {
     files.runtime().PutLine("     * PILE CAP STIFFNESS ESTIMATION *");
-    WriteFlexibilityStiffness(out, store.units, store.labels, records, levels, lc.diagonal_only_option == 1);
+    const bool diagonal_only = lc.diagonal_only_option == 1;
+    WriteFlexibilityStiffness(out, store.units, store.labels, records, levels, diagonal_only);
+    StiffnessEstimate& e = store.stiffness_estimate;
+    e.method = 1;
+    e.ndof = ndof;
+    e.diagonal_only = diagonal_only;
+    for (int j = 0; j < n; ++j) {
+      const LevelStiffness ls = StiffnessOfLevel(records, j, diagonal_only, false);
+      EstimatedStiffnessLevel level;
+      level.level = j + 1;
+      level.factor = levels[static_cast<std::size_t>(j)];
+      level.estimated = !ls.singular;
+      if (level.estimated) level.stiffness = ls.stiffness;
+      for (int k = 0; k < ndof; ++k) level.not_estimated[static_cast<std::size_t>(k)] = ls.not_estimated[static_cast<std::size_t>(k)];
+      e.levels.push_back(level);
+    }
   }
 }
 
@@ -155,7 +175,7 @@ void IterationLine(ReportChannel& ch, std::string_view before, int h, double g) 
 }
 
 // The springs the last analysis wrote, read back from the equivalent stiffness file.
-bool ReadSprings(ModelStore& store, FileSet& files, std::vector<EquivalentPileSprings>& springs,
+bool ReadSprings(ModelStore& store, FileSet& files, int ndof, std::vector<EquivalentPileSprings>& springs,
                  ErrorCode& status) {
   ReportChannel& ch = files.channel(FileRole::kEquivalentStiffness);
   std::string text;
@@ -171,16 +191,20 @@ bool ReadSprings(ModelStore& store, FileSet& files, std::vector<EquivalentPileSp
   for (int g = 1; g <= store.piles.group_count; ++g) {
     increments.push_back(store.pile_properties.property(store.piles.group(g).pile_property).increments);
   }
-  ReadEquivalentStiffnessFile(text, kDofs, increments, springs, files.runtime(), status);
+  ReadEquivalentStiffnessFile(text, ndof, increments, springs, files.runtime(), status);
   return status == error::kNone;
 }
 
 void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int case_number, const Vector6& load,
-                    const EstimationSolve& solve, StiffnessEstimate* kept, ErrorCode& status) {
+                    const EstimationSolve& solve, EstimationTables* kept, ErrorCode& status) {
   const StiffnessParameters sp = GetStiffnessParameters(lc);
   const int levels = StiffnessLevelCount(lc);
+  const int ndof = DofsOf(store);
   const bool target_method = sp.target_method != 0.0;
-  const int d = static_cast<int>(sp.target_dof);
+  // The target DOF; in a plane analysis 6 (rotation about Z) is the plane's third DOF,
+  // whose target value is the sixth.
+  const int target_input = static_cast<int>(sp.target_dof);
+  const int d = ndof == 3 && target_input == 6 ? 3 : target_input;
   const bool scale_target_only = target_method && sp.scale_target_only != 0.0;
   const int max_analyses =
       target_method ? std::clamp(static_cast<int>(sp.target_iterations), kMinTargetIterations, kMaxTargetIterations)
@@ -194,6 +218,9 @@ void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int c
   PutInteger(points, 5, levels);
   points.EndRecord();
   WriteStiffnessHeading(files, target_method);
+  StiffnessEstimate& estimate = store.stiffness_estimate;
+  estimate.method = target_method ? 3 : 2;
+  estimate.ndof = ndof;
   TargetHistory first_pair;  // the first pair of the first level starts every later level
   const StiffnessReportChannels out{&files.results(), &files.summary(), &files.graphics()};
   if (kept != nullptr) {
@@ -201,12 +228,18 @@ void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int c
     kept->target_method = target_method;
     kept->levels.assign(lc.stiffness_levels.begin(), lc.stiffness_levels.begin() + levels);
   }
+  WriteStiffnessUnits(out, store.labels, ndof);
   for (int p = 1; p <= levels && status == error::kNone; ++p) {
     const double f = lc.stiffness_levels[static_cast<std::size_t>(p - 1)];
-    const double target = (d >= 1 && d <= kDofs) ? sp.target_values[static_cast<std::size_t>(d - 1)] * f : 0.0;
+    const double target =
+        (target_input >= 1 && target_input <= 6) ? sp.target_values[static_cast<std::size_t>(target_input - 1)] * f
+                                                  : 0.0;
     Vector6 pf = load;
-    for (int i = 0; i < kDofs; ++i) {
-      if (!scale_target_only || i == d - 1) pf[static_cast<std::size_t>(i)] *= f;
+    Vector6 level_factors{};  // what each DOF's action is multiplied by at this level
+    for (int i = 0; i < ndof; ++i) {
+      const bool scaled = !scale_target_only || i == d - 1;
+      if (scaled) pf[static_cast<std::size_t>(i)] *= f;
+      level_factors[static_cast<std::size_t>(i)] = scaled ? f : 1.0;
     }
     files.runtime().EndRecord();
     PointLine(files.runtime(), "     ", p, levels, f);
@@ -227,25 +260,29 @@ void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int c
     for (int k = 1; k <= max_analyses; ++k) {
       double g = f;
       Vector6 l = pf;
+      Vector6 factors = level_factors;
       if (target_method) {
         g = history.count == 1 ? 1.0 : UpdateTargetFactor(history, target);
-        for (int i = 0; i < kDofs; ++i) {
-          if (!scale_target_only || i == d - 1) l[static_cast<std::size_t>(i)] *= g;
+        for (int i = 0; i < ndof; ++i) {
+          if (!scale_target_only || i == d - 1) {
+            l[static_cast<std::size_t>(i)] *= g;
+            factors[static_cast<std::size_t>(i)] *= g;
+          }
         }
         files.runtime().EndRecord();
         IterationLine(files.runtime(), "", history.count, g);
         files.runtime().EndRecord();
         files.runtime().Put("LOAD : ");
-        for (double x : l) PutScientific(files.runtime(), 13, 5, x);
+        for (int i = 0; i < ndof; ++i) PutScientific(files.runtime(), 13, 5, l[static_cast<std::size_t>(i)]);
         files.runtime().EndRecord();
         IterationLine(files.channel(FileRole::kIterationTrace), "", history.count, g);
       }
       IterationLine(files.status(), "      ", history.count, g);
-      const bool ok = solve(l, true, u, status);
+      const bool ok = solve(l, factors, true, u, status);
       if (status != error::kNone) return;
       if (!ok) break;
       level_load = l;
-      computed = (d >= 1 && d <= kDofs) ? u[static_cast<std::size_t>(d - 1)] : 0.0;
+      computed = (d >= 1 && d <= ndof) ? u[static_cast<std::size_t>(d - 1)] : 0.0;
       if (!target_method) {
         accepted = true;
         break;
@@ -278,7 +315,11 @@ void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int c
       level->point = p;
       level->factor = f;
     }
+    EstimatedStiffnessLevel record;
+    record.level = p;
+    record.factor = f;
     if (!accepted) {
+      estimate.levels.push_back(record);
       ReportChannel& g = files.graphics();
       g.Put("       -1");
       g.Put("   N:");
@@ -289,7 +330,7 @@ void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int c
       continue;
     }
     std::vector<EquivalentPileSprings> springs;
-    if (!ReadSprings(store, files, springs, status)) return;
+    if (!ReadSprings(store, files, ndof, springs, status)) return;
     points.Put("     POINT=");
     PutInteger(points, 5, p);
     points.EndRecord();
@@ -300,9 +341,9 @@ void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int c
     if (status != error::kNone) return;
     ReportChannel& trace = files.channel(FileRole::kStiffnessTrace);
     trace.PutLine("     * EQV. STIFFNESS MATRIX AT ORIGIN *");
-    for (int i = 0; i < kDofs; ++i) {
+    for (int i = 0; i < ndof; ++i) {
       trace.Put("     ");
-      for (int j = 0; j < kDofs; ++j) WriteNumber(trace, 19, 5, At(k, i, j));
+      for (int j = 0; j < ndof; ++j) WriteNumber(trace, 19, 5, At(k, i, j));
       EndLine(trace);
     }
     if (level != nullptr) {
@@ -315,8 +356,13 @@ void RunLevelMethod(ModelStore& store, FileSet& files, const LoadCase& lc, int c
       level->displacement = u;
       level->stiffness = k;
     }
+    record.estimated = true;
+    record.stiffness = k;
+    record.load = level_load;
+    record.displacement = u;
+    estimate.levels.push_back(record);
     WriteCapStiffnessLevel(out, store.units, store.labels, p, f,
-                           TargetLine{target_method, d, target, computed}, level_load, u, k);
+                           TargetLine{target_method, d, target, computed}, level_load, u, k, ndof);
   }
 }
 
@@ -342,10 +388,10 @@ void EndEquivalentStiffnessFile(FileSet& files) {
 
 void RunStiffnessEstimation(ModelStore& store, FileSet& files, const LoadCase& load_case, int case_number,
                             const Vector6& load, const EstimationSolve& solve, ErrorCode& status,
-                            StiffnessEstimate* kept) {
+                            EstimationTables* kept) {
   if (status != error::kNone || load_case.stiffness_option < 1) return;
   if (kept != nullptr) {
-    *kept = StiffnessEstimate{};
+    *kept = EstimationTables{};
     kept->load_case = case_number;
     kept->ndof = store.control.is_2d() ? 3 : kDofs;  // the DOFs the estimation's vectors lead with
   }

@@ -1,6 +1,6 @@
 #pragma once
 // The estimation points of a load case that asks for the stiffness of the foundation
-// (stiffness_option >= 1, space analysis), run by the load case driver before the
+// (stiffness_option >= 1; space or plane analysis), run by the load case driver before the
 // analysis under the total load.
 //
 // stiffness_option 1 to 10, the flexibility method: for every DOF whose applied
@@ -15,11 +15,15 @@
 // springs in the equivalent stiffness file, and CAPTSTF turns them into the stiffness
 // matrix at the origin. A level whose analysis fails gets no matrix.
 //
+// A load case with specified displacements runs the level method with its prescribed
+// displacements scaled like its loads (the flexibility method needs a free cap under one
+// load component at a time and is refused for such a case before the analysis).
+//
 // A failure of the group solution that sets the status ends the estimation.
 
 #include <functional>
 
-#include "cap/stiffness_estimate.h"
+#include "cap/estimation_tables.h"
 #include "core/file_set.h"
 #include "core/load_case.h"
 #include "core/model_store.h"
@@ -27,16 +31,20 @@
 
 namespace quarl {
 
-// One cap analysis under `load`. With `equivalent_pass` the analysis is followed by the
-// equivalent-stiffness pass, which writes the equivalent stiffness file. Returns true
-// when the full load was reached; `displacement` is the cap displacement at the origin.
-using EstimationSolve =
-    std::function<bool(const Vector6& load, bool equivalent_pass, Vector6& displacement, ErrorCode& status)>;
+// One cap analysis under `load`. For a load case with specified displacements,
+// `prescribed_factors` scales each prescribed displacement as the level (and the target
+// factor) scale the load component of the same DOF; the flexibility method, which a case
+// with specified displacements cannot use, passes none. With `equivalent_pass` the
+// analysis is followed by the equivalent-stiffness pass, which writes the equivalent
+// stiffness file. Returns true when the full load was reached; `displacement` is the cap
+// displacement at the origin.
+using EstimationSolve = std::function<bool(const Vector6& load, const Vector6& prescribed_factors,
+                                           bool equivalent_pass, Vector6& displacement, ErrorCode& status)>;
 
 // With `kept`, what the reports print is also kept as data (the record is reset first).
 void RunStiffnessEstimation(ModelStore& store, FileSet& files, const LoadCase& load_case, int case_number,
                             const Vector6& load, const EstimationSolve& solve, ErrorCode& status,
-                            StiffnessEstimate* kept = nullptr);
+                            EstimationTables* kept = nullptr);
 
 // A cap analysis with the equivalent-stiffness pass rewrites the equivalent stiffness
 // file: it is opened anew with the driver's "LOAD CASE : " line before the analysis

@@ -57,38 +57,21 @@ bool RefuseUnavailableCapOptions(const ModelStore& store, FileSet& files, ErrorC
 
 namespace {
 
-// Fills the cap report and writes TABLE L.
-void ReportCap(const ModelStore& store, CapSolutionReport& sink, const RigidCapRequest& request,
-               const RigidCapResult& result, bool mixed) {
-  CapReport report;
-  report.dofs = kSpaceDofs;
-  report.origin_loads = result.equivalent_load;
-  report.origin_displacements = result.displacements;
-  report.iterations = result.iterations;
-  if (mixed) {
-    report.has_point = true;
-    report.point = request.prescribed.point;
-    const Matrix6 t = PointTransfer(report.point);
-    for (int i = 0; i < kCapDofs; ++i) {
-      double s = 0.0;
-      for (int j = 0; j < kCapDofs; ++j) s += At(t, i, j) * result.displacements[j];
-      report.point_displacements[i] = s;
-    }
-    // The load the piles carry, as forces at the point and moments about it.
-    const auto& p = report.point;
-    Vector6 l{};
-    for (int i = 0; i < kCapDofs; ++i) l[i] = -result.pile_forces[i];
-    report.point_loads = {l[0], l[1], l[2], l[3] - (p[1] * l[2] - p[2] * l[1]),
-                          l[4] - (p[2] * l[0] - p[0] * l[2]), l[5] - (p[0] * l[1] - p[1] * l[0])};
+// The point-of-definition block of TABLE L in a space analysis.
+void SpacePointBlock(const RigidCapRequest& request, const RigidCapResult& result, CapReport& report) {
+  report.point = request.prescribed.point;
+  const Matrix6 t = PointTransfer(report.point);
+  for (int i = 0; i < kCapDofs; ++i) {
+    double s = 0.0;
+    for (int j = 0; j < kCapDofs; ++j) s += At(t, i, j) * result.displacements[j];
+    report.point_displacements[i] = s;
   }
-  if (result.passive) {
-    report.passive = true;
-    report.passive_load = result.passive_load;
-    report.passive_position =
-        result.passive_load.resultant != 0.0 ? result.passive_load.moment / result.passive_load.resultant : 0.0;
-    report.equivalent_diameter = store.cap.eq_diameter;
-  }
-  sink.CapTable(report);
+  // The load the piles carry, as forces at the point and moments about it.
+  const auto& p = report.point;
+  Vector6 l{};
+  for (int i = 0; i < kCapDofs; ++i) l[i] = -result.pile_forces[i];
+  report.point_loads = {l[0], l[1], l[2], l[3] - (p[1] * l[2] - p[2] * l[1]),
+                        l[4] - (p[2] * l[0] - p[0] * l[2]), l[5] - (p[0] * l[1] - p[1] * l[0])};
 }
 
 }  // namespace
@@ -208,17 +191,30 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
 
   LoadSteppingOutcome outcome;
   SolveByLoadStepping(store, files, flags, work.stepping, sink, problem, outcome, status);
+  RigidCapTail tail;
+  tail.dofs = kSpaceDofs;
+  tail.mixed = mixed;
+  tail.point_block = [&](const RigidCapResult& r, CapReport& report) { SpacePointBlock(request, r, report); };
+  if (passive) {
+    tail.passive_load = [&](const Vector6& u, ErrorCode& s) {
+      return spring != nullptr ? PassiveLoadOfSpring(spring->Force(u, s), u) : CapPassiveForce(passive_data, u);
+    };
+  }
+  CompleteRigidCapSolution(store, sink, request, outcome, request.loads, tail, result, status);
+}
+
+void CompleteRigidCapSolution(const ModelStore& store, CapSolutionReport& sink, const RigidCapRequest& request,
+                              const LoadSteppingOutcome& outcome, const Vector6& loads, const RigidCapTail& tail,
+                              RigidCapResult& result, ErrorCode& status) {
   result.displacements = outcome.displacements;
   result.load_fraction = outcome.load_fraction;
   result.iterations = outcome.iterations;
   result.status_line = outcome.status_line;
   result.pile_forces = outcome.pile_forces;
-  for (int a = 0; a < kCapDofs; ++a) result.equivalent_load[a] = outcome.load_fraction * request.loads[a];
-  if (passive) {
+  for (int a = 0; a < tail.dofs; ++a) result.equivalent_load[a] = outcome.load_fraction * loads[a];
+  if (tail.passive_load) {
     result.passive = true;
-    result.passive_load = spring != nullptr
-                              ? PassiveLoadOfSpring(spring->Force(outcome.displacements, status), outcome.displacements)
-                              : CapPassiveForce(passive_data, outcome.displacements);
+    result.passive_load = tail.passive_load(outcome.displacements, status);
   }
   if (status != error::kNone) return;
   if (request.equivalent_stiffness_pass) {
@@ -227,7 +223,24 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
     return;
   }
 
-  ReportCap(store, sink, request, result, mixed);
+  // TABLE L.
+  CapReport report;
+  report.dofs = tail.dofs;
+  report.origin_loads = result.equivalent_load;
+  report.origin_displacements = result.displacements;
+  report.iterations = result.iterations;
+  if (tail.mixed && tail.point_block) {
+    report.has_point = true;
+    tail.point_block(result, report);
+  }
+  if (result.passive) {
+    report.passive = true;
+    report.passive_load = result.passive_load;
+    report.passive_position =
+        result.passive_load.resultant != 0.0 ? result.passive_load.moment / result.passive_load.resultant : 0.0;
+    report.equivalent_diameter = store.cap.eq_diameter;
+  }
+  sink.CapTable(report);
   if (request.write_pile_results) request.write_pile_results(status);
   if (status != error::kNone) return;
   FinishLoadStepping(sink, outcome);

@@ -121,6 +121,26 @@ bool RefuseUnavailableCapOptions(const ModelStore& store, FileSet& files, ErrorC
 // pile groups, the cap thickness and the head X of the last group.
 CapPassiveData PassiveDataOf(const ModelStore& store, const PileHeadResponder& responder);
 
+// What the end of a rigid-cap solution needs to know of its analysis (space or plane).
+struct RigidCapTail {
+  int dofs = kSpaceDofs;
+  bool mixed = false;  // a load case with specified displacements
+  // The point-of-definition block of TABLE L: the cap displacement at the point and the
+  // load the piles carry there (mixed cases only).
+  std::function<void(const RigidCapResult& result, CapReport& report)> point_block;
+  // The embedded cap's passive load at the final displacement; empty when there is no
+  // embedded cap.
+  std::function<CapPassiveLoad(const Vector6& u, ErrorCode& status)> passive_load;
+};
+
+// The end of a rigid-cap solution, after SolveByLoadStepping: the result record from the
+// outcome (the equivalent load is the load fraction reached times `loads`); then, with
+// status 0, either the equivalent stiffnesses of the estimation's pass, or TABLE L, the
+// pile results of the request and the partial-load warning.
+void CompleteRigidCapSolution(const ModelStore& store, CapSolutionReport& sink, const RigidCapRequest& request,
+                              const LoadSteppingOutcome& outcome, const Vector6& loads, const RigidCapTail& tail,
+                              RigidCapResult& result, ErrorCode& status);
+
 void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& responder,
                    RigidCapWorkspace& work, const RigidCapRequest& request, RigidCapResult& result,
                    ErrorCode& status);

@@ -19,37 +19,20 @@ constexpr double kPlaneRotationStep = 1.0000000222353253e-08;
 
 std::size_t Index(int i) { return static_cast<std::size_t>(i); }
 
-// TABLE L of the case.
-void ReportCap(const ModelStore& store, CapSolutionReport& sink, const RigidCapRequest& request,
-               const RigidCapResult& result, bool mixed) {
-  CapReport report;
-  report.dofs = kPlaneDofs;
-  report.origin_loads = result.equivalent_load;
-  report.origin_displacements = result.displacements;
-  report.iterations = result.iterations;
-  if (mixed) {
-    report.has_point = true;
-    report.point = {request.prescribed.point[0], request.prescribed.point[1], 0.0};
-    const Matrix6 t = PlanePointTransfer(report.point);
-    for (int i = 0; i < kPlaneDofs; ++i) {
-      double s = 0.0;
-      for (int j = 0; j < kPlaneDofs; ++j) s += At(t, i, j) * result.displacements[Index(j)];
-      report.point_displacements[Index(i)] = s;
-    }
-    // The load the piles carry (their resistance), as forces at the point and the
-    // moment about it.
-    const auto& p = report.point;
-    const Vector6& l = result.pile_forces;
-    report.point_loads = {l[0], l[1], l[2] - (p[0] * l[1] - p[1] * l[0]), 0.0, 0.0, 0.0};
+// The point-of-definition block of TABLE L in a plane analysis.
+void PlanePointBlock(const RigidCapRequest& request, const RigidCapResult& result, CapReport& report) {
+  report.point = {request.prescribed.point[0], request.prescribed.point[1], 0.0};
+  const Matrix6 t = PlanePointTransfer(report.point);
+  for (int i = 0; i < kPlaneDofs; ++i) {
+    double s = 0.0;
+    for (int j = 0; j < kPlaneDofs; ++j) s += At(t, i, j) * result.displacements[Index(j)];
+    report.point_displacements[Index(i)] = s;
   }
-  if (result.passive) {
-    report.passive = true;
-    report.passive_load = result.passive_load;
-    report.passive_position =
-        result.passive_load.resultant != 0.0 ? result.passive_load.moment / result.passive_load.resultant : 0.0;
-    report.equivalent_diameter = store.cap.eq_diameter;
-  }
-  sink.CapTable(report);
+  // The load the piles carry (their resistance), as forces at the point and the moment
+  // about it.
+  const auto& p = report.point;
+  const Vector6& l = result.pile_forces;
+  report.point_loads = {l[0], l[1], l[2] - (p[0] * l[1] - p[1] * l[0]), 0.0, 0.0, 0.0};
 }
 
 }  // namespace
@@ -169,29 +152,14 @@ void SolveRigidCap2D(ModelStore& store, FileSet& files, PileHeadResponder& respo
 
   LoadSteppingOutcome outcome;
   SolveByLoadStepping(store, files, flags, work.stepping, sink, problem, outcome, status);
-  result.displacements = outcome.displacements;
-  result.load_fraction = outcome.load_fraction;
-  result.iterations = outcome.iterations;
-  result.status_line = outcome.status_line;
-  result.pile_forces = outcome.pile_forces;
-  for (int a = 0; a < kPlaneDofs; ++a) {
-    result.equivalent_load[Index(a)] = outcome.load_fraction * problem.loads[Index(a)];
-  }
+  RigidCapTail tail;
+  tail.dofs = kPlaneDofs;
+  tail.mixed = mixed;
+  tail.point_block = [&](const RigidCapResult& r, CapReport& report) { PlanePointBlock(request, r, report); };
   if (passive) {
-    result.passive = true;
-    result.passive_load = CapPassiveForce(passive_data, EmbedPlaneVector(outcome.displacements));
+    tail.passive_load = [&](const Vector6& u, ErrorCode&) { return CapPassiveForce(passive_data, EmbedPlaneVector(u)); };
   }
-  if (status != error::kNone) return;
-  if (request.equivalent_stiffness_pass) {
-    if (request.write_equivalent_stiffnesses) request.write_equivalent_stiffnesses(status);
-    sink.Flush();
-    return;
-  }
-
-  ReportCap(store, sink, request, result, mixed);
-  if (request.write_pile_results) request.write_pile_results(status);
-  if (status != error::kNone) return;
-  FinishLoadStepping(sink, outcome);
+  CompleteRigidCapSolution(store, sink, request, outcome, problem.loads, tail, result, status);
 }
 
 }  // namespace quarl

@@ -198,10 +198,12 @@ PileAnalysisOutcome AnalysePile(const ModelStore& store, int group,
     StoreNodeResults(scratch.lateral, scratch.profile, scratch.sections,
                      scratch.axial_displacement, t.rotation, slot->nodes);
   } else if (control.pass_mode == kPilePassEquivalentStiffness) {
-    // A plane analysis takes no initial slope for a pile without axial displacement:
-    // its axial stiffness is then 0. A pinned head carries no torque, so it has no
+    // A pile without axial displacement takes the initial slope of its load-settlement
+    // curve, in a plane analysis as in a space one (a stiffness of 0 there would leave a
+    // row that the load does not move axially without axial stiffness in the estimate).
+    // A plane pile has no torsion; a pinned head carries no torque, so it has no
     // torsional stiffness either.
-    const double initial_ls = plane ? 0.0 : InitialSlope(PointsOf(LoadSettlementCurveOf(store, group)));
+    const double initial_ls = InitialSlope(PointsOf(LoadSettlementCurveOf(store, group)));
     const double initial_tr =
         plane || pinned ? 0.0 : InitialSlope(PointsOf(TorqueRotationCurveOf(store, group)));
     StoreEquivalentStiffness(increments, scratch.nodes.increment_length, scratch.profile, n, u[0],

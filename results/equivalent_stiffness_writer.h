@@ -12,9 +12,7 @@
 //   per node slot, head to tip: 6 blanks, the distance from the head (16 columns) and
 //   the secant modulus written twice (17 columns each)
 // Numbers in WriteNumber style with 8 digits, internal units. A plane analysis writes
-// the axial force and the axial stiffness only, and the secant modulus once per node
-// (its equivalent-stiffness pass takes an axial stiffness of 0 for a pile without axial
-// displacement).
+// the axial force and the axial stiffness only, and the secant modulus once per node.
 
 #include <span>
 

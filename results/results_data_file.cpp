@@ -322,7 +322,7 @@ Json Block(const Matrix6& m, int ndof, Convert convert) {
 // The stiffness estimation of one load case as its reports print it: stiffnesses and
 // loads through ForceForOutput, flexibility coefficients through ForceFromOutput.
 // Every reading of the estimation records is here.
-Json StiffnessEstimationObject(const ModelStore& store, const StiffnessEstimate& e) {
+Json StiffnessEstimationObject(const ModelStore& store, const EstimationTables& e) {
   const Units& u = store.units;
   const int n = e.ndof;
   const std::vector<std::size_t> dofs = DofsOf(n);
@@ -618,7 +618,7 @@ void ResultsDataFile::WriteCase(const ModelStore& store, const CaseOutcome& outc
   listed_ = number;
 }
 
-void ResultsDataFile::WriteStiffnessEstimation(const ModelStore& store, const StiffnessEstimate& estimate) {
+void ResultsDataFile::WriteStiffnessEstimation(const ModelStore& store, const EstimationTables& estimate) {
   if (!is_open()) return;
   if (!estimations_.empty()) estimations_ += ',';
   estimations_ += StiffnessEstimationObject(store, estimate).dump();

@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cap/stiffness_estimate.h"
+#include "cap/estimation_tables.h"
 #include "core/error_code.h"
 #include "core/model_store.h"
 #include "core/report_channel.h"
@@ -79,7 +79,7 @@ class ResultsDataFile {
 
   // The stiffness estimation of a load case, as its reports printed it. Kept until the
   // document closes (the member follows the cases).
-  void WriteStiffnessEstimation(const ModelStore& store, const StiffnessEstimate& estimate);
+  void WriteStiffnessEstimation(const ModelStore& store, const EstimationTables& estimate);
 
   // The minimum and maximum envelopes of the load cases (or combinations).
   void WriteEnvelopes(const ModelStore& store, bool is_combination);

@@ -8,7 +8,7 @@ namespace quarl {
 
 namespace {
 
-constexpr int kDofs = 6;
+constexpr int kSpace = 6;
 
 std::string RightAligned(std::string_view text, std::size_t width) {
   if (text.size() >= width) return std::string(text);
@@ -24,39 +24,39 @@ void FactorLine(ReportChannel& ch, std::string_view before, int p, double f) {
   ch.EndRecord();
 }
 
-// "    DOF" and the DOF numbers, 15 columns each.
-void DofHeader(ReportChannel& ch) {
+// "    DOF" and the DOF numbers 1 .. n, 15 columns each.
+void DofHeader(ReportChannel& ch, int n) {
   ch.Put("    DOF");
-  for (int i = 1; i <= kDofs; ++i) {
+  for (int i = 1; i <= n; ++i) {
     PutInteger(ch, 11, i);
     ch.Put("    ");
   }
   ch.EndRecord();
 }
 
-void MatrixRows(ReportChannel& ch, const Units& units, const Matrix6& k) {
-  for (int i = 0; i < kDofs; ++i) {
+void MatrixRows(ReportChannel& ch, const Units& units, const Matrix6& k, int n) {
+  for (int i = 0; i < n; ++i) {
     WriteBlanks(ch, 2);
     WriteInteger(ch, 5, i + 1);
-    for (int j = 0; j < kDofs; ++j) WriteNumber(ch, 15, 5, ForceForOutput(units, At(k, i, j)));
+    for (int j = 0; j < n; ++j) WriteNumber(ch, 15, 5, ForceForOutput(units, At(k, i, j)));
     EndLine(ch);
   }
 }
 
-void GraphicsMatrix(ReportChannel& g, const Matrix6& k) {
+void GraphicsMatrix(ReportChannel& g, const Matrix6& k, int n) {
   WriteBlanks(g, 12);
   WriteBlanks(g, 2);
-  for (int i = 0; i < kDofs; ++i) {
+  for (int i = 0; i < n; ++i) {
     WriteNumber(g, 18, 8, At(k, i, i));
     WriteBlanks(g, 4);
   }
   EndLine(g);
-  for (int i = 0; i < kDofs; ++i) {
+  for (int i = 0; i < n; ++i) {
     g.Put("     ");
     PutInteger(g, 5, i + 1);
     g.Put("  ");
     WriteBlanks(g, 2);
-    for (int j = 0; j < kDofs; ++j) {
+    for (int j = 0; j < n; ++j) {
       WriteNumber(g, 18, 8, At(k, i, j));
       WriteBlanks(g, 4);
     }
@@ -71,106 +71,231 @@ void NoConvergence(ReportChannel& ch, int level) {
   ch.EndRecord();
 }
 
+// The unit of a flexibility coefficient S(i, p): the displacement (rotation) of DOF i
+// per unit load of DOF p.
+std::string FlexibilityUnit(const UnitLabels& labels, bool plane, int i, int p) {
+  const bool rotation = plane ? i == 3 : i >= 4;
+  const bool moment = plane ? p == 3 : p >= 4;
+  std::string unit(rotation ? labels.rad : labels.len_int2);
+  unit += labels.slash;
+  if (moment) {
+    unit += labels.len_int2;
+    unit += labels.dash;
+  }
+  unit += labels.force_out3;
+  return unit;
+}
+
+// The unit of a stiffness entry K(i, j) (1-based): the force (moment) of DOF i per unit
+// displacement (rotation) of DOF j; a moment per length is a force.
+std::string StiffnessUnit(const UnitLabels& labels, bool plane, int i, int j) {
+  const bool moment = plane ? i == 3 : i >= 4;
+  const bool rotation = plane ? j == 3 : j >= 4;
+  std::string unit(labels.force_out3);
+  if (moment && !rotation) return unit;
+  if (moment) {
+    unit += labels.dash;
+    unit += labels.len_int2;
+  }
+  unit += labels.slash;
+  unit += rotation ? labels.rad : labels.len_int2;
+  return unit;
+}
+
+// The unit rows of the stiffness matrices under the DOF header: 2 blanks, the row number
+// (5 columns), then each unit right-aligned under its matrix column (15 columns).
+void StiffnessUnitRows(ReportChannel& ch, const UnitLabels& labels, int n) {
+  DofHeader(ch, n);
+  for (int i = 1; i <= n; ++i) {
+    WriteBlanks(ch, 2);
+    WriteInteger(ch, 5, i);
+    WriteBlanks(ch, 3);
+    for (int j = 1; j <= n; ++j) {
+      ch.Put(RightAligned(StiffnessUnit(labels, n == 3, i, j), 12));
+      ch.Put("   ");
+    }
+    EndLine(ch);
+  }
+}
+
+// The header of the diagonal stiffnesses "K" i i: space labels 15 columns apart, plane
+// labels 18 (after 13 blanks).
+void DiagonalHeader(ReportChannel& ch, int n) {
+  const bool plane = n == 3;
+  ch.Put(plane ? "             " : "       ");
+  for (int i = 1; i <= n; ++i) {
+    ch.Put(plane ? "       K" : "         K");
+    PutInteger(ch, 1, i);
+    PutInteger(ch, 1, i);
+    ch.Put(plane ? "        " : "   ");
+  }
+  ch.EndRecord();
+}
+
+// The applied load and the displacements of DOF p in the results file: the heading, then
+// two lines per converged level.
+void LoadDisplacementTable(ReportChannel& r, const Units& units, const UnitLabels& labels, int p,
+                           const FlexibilityRecords& records) {
+  const int n = records.ndof;
+  const bool plane = n == 3;
+  r.EndRecord();
+  if (plane) {
+    r.Put("         N");
+    if (p <= 2) {
+      r.Put("       FORCE,");
+      r.Put(labels.force_out4.substr(0, 3));
+      r.Put("     ");
+    } else {
+      r.Put("     MOMENT,");
+      r.Put(labels.force_out3);
+      r.Put(labels.dash);
+      r.Put(labels.len_int2);
+      r.Put("   ");
+    }
+    r.Put("VERT. DISP,");
+    r.Put(labels.len_int2);
+    r.Put("    HOR. DISP Y,");
+    r.Put(labels.len_int2);
+    r.Put("    ROTATION Z,");
+    r.Put(labels.rad);
+    r.EndRecord();
+  } else {
+    r.Put("         N");
+    if (p <= 3) {
+      r.Put("     FORCE,");
+      r.Put(labels.force_out4.substr(0, 3));
+    } else {
+      r.Put("  MOMENT,");
+      r.Put(labels.force_out3);
+      r.Put(labels.dash);
+      r.Put(labels.len_int2);
+    }
+    r.EndRecord();
+    r.Put("          ");
+    for (std::string_view d : {"DISP X,", "DISP Y,", "DISP Z,"}) {
+      r.Put("     ");
+      r.Put(d);
+      r.Put(labels.len_int2);
+      r.Put(" ");
+    }
+    for (std::string_view d : {"ROT X,", "ROT Y,", "ROT Z,"}) {
+      r.Put("     ");
+      r.Put(d);
+      r.Put(labels.rad);
+      r.Put(" ");
+    }
+    r.EndRecord();
+  }
+  for (int j = 0; j < records.levels; ++j) {
+    const FlexibilityRecord& rec = records.at(p - 1, j);
+    if (!rec.converged) {
+      NoConvergence(r, rec.level);
+      continue;
+    }
+    if (plane) {
+      r.Put("     ");
+      PutInteger(r, 5, rec.level);
+      r.Put("  ");
+      WriteBlanks(r, 5);
+      WriteNumber(r, 14, 5, ForceForOutput(units, rec.applied));
+      EndLine(r);
+      WriteBlanks(r, 29);
+      for (int i = 0; i < n; ++i) {
+        WriteNumber(r, 14, 5, rec.displacement[static_cast<std::size_t>(i)]);
+        WriteBlanks(r, 4);
+      }
+      EndLine(r);
+    } else {
+      WriteBlanks(r, 5);
+      WriteInteger(r, 5, rec.level);
+      WriteNumber(r, 15, 5, ForceForOutput(units, rec.applied));
+      EndLine(r);
+      WriteBlanks(r, 10);
+      for (int i = 0; i < n; ++i) WriteNumber(r, 15, 5, rec.displacement[static_cast<std::size_t>(i)]);
+      EndLine(r);
+    }
+  }
+}
+
+// The flexibility coefficients of DOF p (results or summary file).
+void FlexibilityTable(ReportChannel& ch, const Units& units, const UnitLabels& labels, int p,
+                      const FlexibilityRecords& records) {
+  const int n = records.ndof;
+  const bool plane = n == 3;
+  // Plane columns are 18 wide (14 for the number and 4 blanks), space columns 15.
+  ch.EndRecord();
+  ch.Put("         N");
+  for (int i = 1; i <= n; ++i) {
+    ch.Put("         S");
+    PutInteger(ch, 1, i);
+    PutInteger(ch, 1, p);
+    ch.Put(plane ? "      " : "   ");
+  }
+  ch.EndRecord();
+  if (plane) {
+    WriteBlanks(ch, 17);
+    for (int i = 1; i <= n; ++i) {
+      ch.Put(RightAligned(FlexibilityUnit(labels, true, i, p), 14));
+      WriteBlanks(ch, 4);
+    }
+    EndLine(ch);
+  } else {
+    ch.Put("          ");
+    for (int i = 1; i <= n; ++i) ch.Put(RightAligned(FlexibilityUnit(labels, false, i, p), 15));
+    ch.EndRecord();
+  }
+  for (int j = 0; j < records.levels; ++j) {
+    const FlexibilityRecord& rec = records.at(p - 1, j);
+    if (!rec.converged) {
+      NoConvergence(ch, rec.level);
+      continue;
+    }
+    if (plane) {
+      ch.Put("     ");
+      PutInteger(ch, 5, rec.level);
+      ch.Put("  ");
+      WriteBlanks(ch, 5);
+    } else {
+      WriteBlanks(ch, 5);
+      WriteInteger(ch, 5, rec.level);
+    }
+    for (int i = 0; i < n; ++i) {
+      WriteNumber(ch, plane ? 14 : 15, 5, ForceFromOutput(units, rec.flexibility[static_cast<std::size_t>(i)]));
+      if (plane) WriteBlanks(ch, 4);
+    }
+    EndLine(ch);
+  }
+}
+
 }  // namespace
 
 void WriteDofLevelTables(const StiffnessReportChannels& out, const Units& units, const UnitLabels& labels,
                          int p, const FlexibilityRecords& records) {
-  ReportChannel& r = *out.results;
-  ReportChannel& s = *out.summary;
   ReportChannel& g = *out.graphics;
-  const bool force = p <= 3;
-  // Applied load and displacements.
-  r.EndRecord();
-  r.Put("         N");
-  if (force) {
-    r.Put("     FORCE,");
-    r.Put(labels.force_out4.substr(0, 3));
-  } else {
-    r.Put("  MOMENT,");
-    r.Put(labels.force_out3);
-    r.Put(labels.dash);
-    r.Put(labels.len_int2);
-  }
-  r.EndRecord();
-  r.Put("          ");
-  for (std::string_view d : {"DISP X,", "DISP Y,", "DISP Z,"}) {
-    r.Put("     ");
-    r.Put(d);
-    r.Put(labels.len_int2);
-    r.Put(" ");
-  }
-  for (std::string_view d : {"ROT X,", "ROT Y,", "ROT Z,"}) {
-    r.Put("     ");
-    r.Put(d);
-    r.Put(labels.rad);
-    r.Put(" ");
-  }
-  r.EndRecord();
+  const int n = records.ndof;
+  LoadDisplacementTable(*out.results, units, labels, p, records);
   for (int j = 0; j < records.levels; ++j) {
     const FlexibilityRecord& rec = records.at(p - 1, j);
-    const int step = rec.converged ? rec.level : -rec.level;
-    if (rec.converged) {
-      WriteBlanks(r, 5);
-      WriteInteger(r, 5, step);
-      WriteNumber(r, 15, 5, ForceForOutput(units, rec.applied));
-      EndLine(r);
-      WriteBlanks(r, 10);
-      for (int i = 0; i < kDofs; ++i) WriteNumber(r, 15, 5, rec.displacement[static_cast<std::size_t>(i)]);
-      EndLine(r);
-    } else {
-      NoConvergence(r, rec.level);
-    }
     g.Put("     ");
-    PutInteger(g, 5, step);
+    PutInteger(g, 5, rec.converged ? rec.level : -rec.level);
     g.Put("  ");
     WriteBlanks(g, 2);
-    const double applied = rec.converged ? rec.applied : 0.0;
-    WriteNumber(g, 18, 8, applied);
+    WriteNumber(g, 18, 8, rec.converged ? rec.applied : 0.0);
     WriteBlanks(g, 4);
     WriteNumber(g, 18, 8, rec.displacement[static_cast<std::size_t>(p - 1)]);
     WriteBlanks(g, 4);
-    for (int i = 0; i < kDofs; ++i) {
+    for (int i = 0; i < n; ++i) {
       WriteNumber(g, 18, 8, rec.displacement[static_cast<std::size_t>(i)]);
       WriteBlanks(g, 4);
     }
     EndLine(g);
   }
-  // Flexibility coefficients.
-  for (ReportChannel* ch : {&r, &s}) {
-    ch->EndRecord();
-    ch->Put("         N");
-    for (int i = 1; i <= kDofs; ++i) {
-      ch->Put("         S");
-      PutInteger(*ch, 1, i);
-      PutInteger(*ch, 1, p);
-      ch->Put("   ");
-    }
-    ch->EndRecord();
-    const std::string per = force ? std::string(labels.slash) + std::string(labels.force_out3)
-                                  : std::string(labels.slash) + std::string(labels.len_int2) +
-                                        std::string(labels.dash) + std::string(labels.force_out3);
-    ch->Put("          ");
-    for (int i = 0; i < kDofs; ++i) {
-      const std::string_view unit = i < 3 ? labels.len_int2 : labels.rad;
-      ch->Put(RightAligned(std::string(unit) + per, 15));
-    }
-    ch->EndRecord();
-    for (int j = 0; j < records.levels; ++j) {
-      const FlexibilityRecord& rec = records.at(p - 1, j);
-      if (!rec.converged) {
-        NoConvergence(*ch, rec.level);
-        continue;
-      }
-      WriteBlanks(*ch, 5);
-      WriteInteger(*ch, 5, rec.level);
-      for (int i = 0; i < kDofs; ++i) WriteNumber(*ch, 15, 5, ForceFromOutput(units, rec.flexibility[static_cast<std::size_t>(i)]));
-      EndLine(*ch);
-    }
-  }
+  FlexibilityTable(*out.results, units, labels, p, records);
+  FlexibilityTable(*out.summary, units, labels, p, records);
 }
 
 void WriteFlexibilityStiffness(const StiffnessReportChannels& out, const Units& units,
-                               const UnitLabels& /*labels*/, const FlexibilityRecords& records,
+                               const UnitLabels& labels, const FlexibilityRecords& records,
                                std::span<const double> levels, bool diagonal_only) {
   ReportChannel& r = *out.results;
   ReportChannel& s = *out.summary;
@@ -181,6 +306,21 @@ void WriteFlexibilityStiffness(const StiffnessReportChannels& out, const Units& 
     ch->PutLine("     * PILE CAP STIFFNESS ESTIMATION *");
   }
   g.PutLine("     * PILE CAP STIFFNESS ESTIMATION *");
+  const int n = records.ndof;
+  const bool plane = n == 3;
+  // The units of the matrices (or of the diagonal), results then summary.
+  for (ReportChannel* ch : {&r, &s}) {
+    ch->EndRecord();
+    ch->PutLine("    UNITS");
+    if (!diagonal_only) {
+      StiffnessUnitRows(*ch, labels, n);
+      continue;
+    }
+    DiagonalHeader(*ch, n);
+    WriteBlanks(*ch, 7);
+    for (int i = 1; i <= n; ++i) ch->Put(RightAligned(StiffnessUnit(labels, plane, i, i), 15));
+    EndLine(*ch);
+  }
   const bool thousands = ForceForOutput(units, 1.0) < static_cast<double>(0.1f);
   for (int j = 0; j < records.levels; ++j) {
     const LevelStiffness ls = StiffnessOfLevel(records, j, diagonal_only, thousands);
@@ -195,41 +335,34 @@ void WriteFlexibilityStiffness(const StiffnessReportChannels& out, const Units& 
         ch->EndRecord();
         ch->PutLine("     ** WARNING **  FLEXIBILITY MATRIX IS SINGULAR, NO STIFFNESS MATRIX");
         ch->PutLine("     FLEXIBILITY MATRIX (INTERNAL UNITS):");
-        DofHeader(*ch);
-        for (int i = 0; i < kDofs; ++i) {
+        DofHeader(*ch, n);
+        for (int i = 0; i < n; ++i) {
           WriteBlanks(*ch, 2);
           WriteInteger(*ch, 5, i + 1);
-          for (int c = 0; c < kDofs; ++c) WriteNumber(*ch, 15, 5, At(ls.flexibility, i, c));
+          for (int c = 0; c < n; ++c) WriteNumber(*ch, 15, 5, At(ls.flexibility, i, c));
           EndLine(*ch);
         }
       }
-      GraphicsMatrix(g, ls.flexibility);
+      GraphicsMatrix(g, ls.flexibility, n);
       continue;
     }
-    GraphicsMatrix(g, ls.stiffness);
+    GraphicsMatrix(g, ls.stiffness, n);
     for (ReportChannel* ch : {&r, &s}) {
       if (diagonal_only) {
-        ch->Put("       ");
-        for (int i = 1; i <= kDofs; ++i) {
-          ch->Put("         K");
-          PutInteger(*ch, 1, i);
-          PutInteger(*ch, 1, i);
-          ch->Put("   ");
-        }
-        ch->EndRecord();
-        for (int i = 0; i < kDofs; ++i) {
+        DiagonalHeader(*ch, n);
+        for (int i = 0; i < n; ++i) {
           WriteBlanks(*ch, i == 0 ? 7 : 0);
           WriteNumber(*ch, 15, 5, ForceForOutput(units, At(ls.stiffness, i, i)));
         }
         EndLine(*ch);
       } else {
-        DofHeader(*ch);
-        MatrixRows(*ch, units, ls.stiffness);
+        DofHeader(*ch, n);
+        MatrixRows(*ch, units, ls.stiffness, n);
       }
     }
     std::string names;
     int count = 0;
-    for (int k = 0; k < kDofs; ++k) {
+    for (int k = 0; k < n; ++k) {
       if (!ls.not_estimated[static_cast<std::size_t>(k)]) continue;
       if (count > 0) names += ", ";
       names += "K" + std::to_string(k + 1) + std::to_string(k + 1);
@@ -247,9 +380,50 @@ void WriteFlexibilityStiffness(const StiffnessReportChannels& out, const Units& 
   }
 }
 
+void WriteStiffnessUnits(const StiffnessReportChannels& out, const UnitLabels& labels, int ndof) {
+  const int n = ndof == 3 ? 3 : kSpace;
+  const bool plane = n == 3;
+  ReportChannel& r = *out.results;
+  ReportChannel& s = *out.summary;
+  r.EndRecord();
+  r.PutLine("    UNITS, LOAD AND DISP");
+  const int translations = plane ? 2 : 3;
+  for (ReportChannel* ch : {&r, &s}) {
+    ch->Put("   LOAD   ");
+    for (int i = 0; i < n; ++i) {
+      if (i < translations) {
+        ch->Put("      ");
+        ch->Put(labels.force_out3);
+        ch->Put("      ");
+      } else {
+        ch->Put("    ");
+        ch->Put(labels.force_out3);
+        ch->Put(labels.dash);
+        ch->Put(labels.len_int2);
+        ch->Put("     ");
+      }
+    }
+    ch->EndRecord();
+    ch->Put("   DISP   ");
+    for (int i = 0; i < n; ++i) {
+      ch->Put("      ");
+      ch->Put(i < translations ? labels.len_int2 : labels.rad);
+      ch->Put(i < translations ? "       " : "      ");
+    }
+    ch->EndRecord();
+  }
+  for (ReportChannel* ch : {&r, &s}) {
+    ch->EndRecord();
+    ch->PutLine("    UNITS, STIFFNESS");
+    StiffnessUnitRows(*ch, labels, n);
+  }
+}
+
 void WriteCapStiffnessLevel(const StiffnessReportChannels& out, const Units& units, const UnitLabels& labels,
                             int p, double f, const TargetLine& target, const Vector6& load,
-                            const Vector6& displacement, const Matrix6& k) {
+                            const Vector6& displacement, const Matrix6& k, int ndof) {
+  const int n = ndof == 3 ? 3 : kSpace;
+  const bool plane = n == 3;
   ReportChannel& r = *out.results;
   ReportChannel& s = *out.summary;
   ReportChannel& g = *out.graphics;
@@ -260,7 +434,8 @@ void WriteCapStiffnessLevel(const StiffnessReportChannels& out, const Units& uni
     static constexpr std::string_view kDofText[] = {"  DISPLACEMENT X,", "  DISPLACEMENT Y,",
                                                     "  DISPLACEMENT Z,", "      ROTATION X,",
                                                     "      ROTATION Y,", "      ROTATION Z,"};
-    const int d = target.dof >= 1 && target.dof <= 6 ? target.dof : 1;
+    // A plane analysis' DOF 3 is the rotation about Z.
+    const int d = target.dof >= 1 && target.dof <= n ? (plane && target.dof == 3 ? 6 : target.dof) : 1;
     const bool length = d <= 3;
     for (ReportChannel* ch : {&r, &s}) {
       ch->Put("     ");
@@ -282,24 +457,24 @@ void WriteCapStiffnessLevel(const StiffnessReportChannels& out, const Units& uni
   }
   g.PutLine("       * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
   WriteBlanks(g, 7);
-  for (double x : load) {
-    WriteNumber(g, 18, 8, x);
+  for (int i = 0; i < n; ++i) {
+    WriteNumber(g, 18, 8, load[static_cast<std::size_t>(i)]);
     WriteBlanks(g, 5);
   }
   EndLine(g);
   g.PutLine("       * DISPLACEMENT OF PILE CAP AT ORIGIN *");
   WriteBlanks(g, 7);
-  for (double x : displacement) {
-    WriteNumber(g, 18, 8, x);
+  for (int i = 0; i < n; ++i) {
+    WriteNumber(g, 18, 8, displacement[static_cast<std::size_t>(i)]);
     WriteBlanks(g, 5);
   }
   EndLine(g);
   for (ReportChannel* ch : {&r, &s}) {
     ch->Put("   LOAD");
-    for (double x : load) WriteNumber(*ch, 15, 5, ForceForOutput(units, x));
+    for (int i = 0; i < n; ++i) WriteNumber(*ch, 15, 5, ForceForOutput(units, load[static_cast<std::size_t>(i)]));
     EndLine(*ch);
     ch->Put("   DISP");
-    for (double x : displacement) WriteNumber(*ch, 15, 5, x);
+    for (int i = 0; i < n; ++i) WriteNumber(*ch, 15, 5, displacement[static_cast<std::size_t>(i)]);
     EndLine(*ch);
   }
   r.EndRecord();
@@ -307,10 +482,10 @@ void WriteCapStiffnessLevel(const StiffnessReportChannels& out, const Units& uni
   s.EndRecord();
   s.PutLine("          * EQV. STIFFNESS MATRIX AT ORIGIN *");
   for (ReportChannel* ch : {&r, &s}) {
-    DofHeader(*ch);
-    MatrixRows(*ch, units, k);
+    DofHeader(*ch, n);
+    MatrixRows(*ch, units, k, n);
   }
-  GraphicsMatrix(g, k);
+  GraphicsMatrix(g, k, n);
 }
 
 }  // namespace quarl

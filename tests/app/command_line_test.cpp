@@ -130,6 +130,20 @@ TEST(PlotCommandTest, EveryOptionReachesTheModuleAsItsOwnArgument) {
   EXPECT_EQ(PlotCommandArguments(plot, "/usr/bin/python3"), expected);
 }
 
+TEST(PlotCommandTest, AgainstAParameterDrawsFromTheBatchSummary) {
+  const std::vector<std::string_view> words = {"plot", "runs/summary.json", "--against", "su_top", "--result", "moment"};
+  const CommandLineParse parse = ParseCommandLine(words);
+  ASSERT_TRUE(parse.command) << parse.error;
+  const std::vector<std::string> expected = {"/usr/bin/python3", "-m",     "quarl.summary", "runs/summary.json",
+                                             "--against",        "su_top", "--result",      "moment",
+                                             "--format",         "png"};
+  EXPECT_EQ(PlotCommandArguments(parse.command->plot, "/usr/bin/python3"), expected);
+  const std::vector<std::string_view> result_alone = {"plot", "s.json", "--result", "moment"};
+  EXPECT_EQ(ParseCommandLine(result_alone).error, "plot: --result goes with --against PARAMETER");
+  const std::vector<std::string_view> with_case = {"plot", "s.json", "--against", "a", "--case", "1"};
+  EXPECT_EQ(ParseCommandLine(with_case).error, "plot: --case, --combination and --group do not go with --against");
+}
+
 TEST(PlotCommandTest, NoJsonTurnsTheResultsDataFileOff) {
   const std::vector<std::string_view> with = {"run", "a.dat"};
   const std::vector<std::string_view> without = {"run", "a.dat", "--no-json"};

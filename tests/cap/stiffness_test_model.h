@@ -95,24 +95,18 @@ struct EstimationGroupModel {
   FileSet files;
   ErrorCode status = 0;
 
-  EstimationGroupModel() {
+  EstimationGroupModel() : EstimationGroupModel(GroupInput(), true) {}
+
+  // The model of `text`; with `linear_head_curves` every pile takes the linear axial and
+  // torsional head curves of kAxialStiffness and kTorsionalStiffness.
+  EstimationGroupModel(const std::string& text, bool linear_head_curves) {
     files.OpenAllInMemory();
-    const std::string text = GroupInput();
     RecordReader reader("group.inp", text, files.runtime(), status);
     ReadInputSections1To5(reader, store, files);
     ReadPileAndSoilSections(reader, store, files, status);
     ConvertInputUnits(store, status);
     EchoInputData(store, files, status);
-    UserHeadCurve ls;
-    ls.points = {{-1.0e6, -1.0}, {0.0, 0.0}, {1.0e6, 1.0}};
-    UserHeadCurve tr;
-    tr.points = {{-1.0e7, -0.1}, {0.0, 0.0}, {1.0e7, 0.1}};
-    store.user_curves.load_settlement = {ls};
-    store.user_curves.torque_rotation = {tr};
-    for (int g = 1; g <= store.piles.group_count; ++g) {
-      store.piles.group(g).ls_curve = 1;
-      store.piles.group(g).tr_curve = 1;
-    }
+    if (linear_head_curves) UseLinearHeadCurves();
     store.current.number = 1;
     store.current.count = 1;
     store.current.threads = 2;
@@ -125,6 +119,19 @@ struct EstimationGroupModel {
     store.current.load_factor_min = 0.01;
     store.processors.processor_count = 2;
     store.pile_results.resize(static_cast<std::size_t>(store.piles.group_count));
+  }
+
+  void UseLinearHeadCurves() {
+    UserHeadCurve ls;
+    ls.points = {{-1.0e6, -1.0}, {0.0, 0.0}, {1.0e6, 1.0}};
+    UserHeadCurve tr;
+    tr.points = {{-1.0e7, -0.1}, {0.0, 0.0}, {1.0e7, 0.1}};
+    store.user_curves.load_settlement = {ls};
+    store.user_curves.torque_rotation = {tr};
+    for (int g = 1; g <= store.piles.group_count; ++g) {
+      store.piles.group(g).ls_curve = 1;
+      store.piles.group(g).tr_curve = 1;
+    }
   }
 };
 

@@ -35,6 +35,19 @@ struct LoadCaseText {
   double tol_pile = 1.0e-5;  // in
   // Vertical X, horizontal Y, moment Z, horizontal Z, moment Y, moment X (input order).
   std::array<double, 6> load{};
+  // Foundation stiffness estimation: the option, the matrix and diagonal options, and the
+  // stiffness values (levels, then the 12 parameters of the level method).
+  int stiffness_option = 0;
+  int stiffness_matrix_option = 0;
+  int diagonal_only_option = 0;
+  std::vector<double> stiffness_values;
+  // Specified displacements: per DOF (X, Y, Z, rotation X, Y, Z) 0 when the
+  // displacement is prescribed, the prescribed displacements, the loads, the point.
+  bool specified = false;
+  std::array<int, 6> specified_flags{1, 1, 1, 1, 1, 1};
+  std::array<double, 6> specified_displacements{};
+  std::array<double, 6> specified_loads{};
+  std::array<double, 3> specified_point{};
 };
 
 struct CombinationText {
@@ -127,11 +140,23 @@ inline std::string BuildGroupInput(const GroupInputText& in) {
   for (const LoadCaseText& c : in.cases) {
     detail::WriteCaseRunRecords(s, c.threads, c.name, c.max_iter_foundation, c.max_iter_pile,
                                 c.tol_cap, c.tol_pile);
-    s << "0 0 0 0 0 0 0 0\n";
+    s << "0 " << c.stiffness_option << ' ' << c.stiffness_matrix_option << ' ' << c.diagonal_only_option
+      << " 0 0 0 " << (c.specified ? 1 : 0) << '\n';
     s << c.print_option << ' ' << c.print_every << " 1. 0 0. 0. 0 0 0\n";
     s << "0\n25*1\n1\n";
     for (double v : c.load) s << Real(v) << ' ';
-    s << "0. 0. 0.\n0\n0\n";
+    s << "0. 0. 0.\n0\n" << c.stiffness_values.size() << '\n';
+    for (double v : c.stiffness_values) s << Real(v) << '\n';
+    if (c.specified) {
+      for (int f : c.specified_flags) s << f << ' ';
+      s << '\n';
+      for (double v : c.specified_displacements) s << Real(v) << ' ';
+      s << '\n';
+      for (double v : c.specified_loads) s << Real(v) << ' ';
+      s << '\n';
+      for (double v : c.specified_point) s << Real(v) << ' ';
+      s << '\n';
+    }
   }
 
   s << "* LOAD COMBINATIONS\n" << in.combinations.size() << " 0 0 0 0\n";

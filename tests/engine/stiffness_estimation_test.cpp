@@ -29,7 +29,7 @@ struct Estimation {
   void Run(const LoadCase& lc) {
     AnalysePileResponder responder(m.store, WarningSink{&m.files.results(), &m.files.runtime()}, nullptr);
     CapReportWriter report(m.files, m.store, false);
-    const EstimationSolve solve = [&](const Vector6& load, bool pass, Vector6& u, ErrorCode& s) {
+    const EstimationSolve solve = [&](const Vector6& load, const Vector6&, bool pass, Vector6& u, ErrorCode& s) {
       loads.push_back(load);
       RigidCapRequest request;
       request.loads = load;
@@ -97,6 +97,16 @@ TEST(StiffnessEstimationDriver, TotalLoadLevelsGiveTheClosedFormStiffness) {
   const double k66 = std::stod(rows[5].substr(7 + 5 * 15, 15));
   EXPECT_NEAR(k11, At(closed, 0, 0), 5.0e-3 * At(closed, 0, 0));
   EXPECT_NEAR(k66, At(closed, 5, 5), 5.0e-3 * At(closed, 5, 5));
+  // The same matrices as data for the results writers: the printed values are theirs.
+  const StiffnessEstimate& data = e.m.store.stiffness_estimate;
+  EXPECT_EQ(data.method, 2);
+  EXPECT_EQ(data.ndof, 6);
+  ASSERT_EQ(data.levels.size(), 2u);
+  EXPECT_TRUE(data.levels[1].estimated);
+  EXPECT_EQ(data.levels[1].factor, 1.0);
+  EXPECT_NEAR(At(data.levels[1].stiffness, 0, 0), k11, 5.0e-6 * k11);
+  EXPECT_NEAR(At(data.levels[1].stiffness, 5, 5), k66, 5.0e-6 * k66);
+  EXPECT_EQ(data.levels[1].load, kLoad);
   EXPECT_NE(e.m.files.channel(FileRole::kStiffnessPoints).memory().find("     LOAD CASE=    1     NPOINTS=    2"),
             std::string::npos);
 }
@@ -139,6 +149,31 @@ TEST(StiffnessEstimationDriver, FlexibilityMethodReportsEveryDofAndTheMatrices) 
   }
   EXPECT_EQ(summary.find("NO CONVERGENCE"), std::string::npos);
   EXPECT_EQ(summary.find("WARNING"), std::string::npos);
+  const StiffnessEstimate& data = e.m.store.stiffness_estimate;
+  EXPECT_EQ(data.method, 1);
+  ASSERT_EQ(data.levels.size(), 1u);
+  EXPECT_TRUE(data.levels[0].estimated);
+  for (bool n : data.levels[0].not_estimated) EXPECT_FALSE(n);
+  EXPECT_GT(At(data.levels[0].stiffness, 0, 0), 0.0);
+}
+
+// Fewer than 2 analyses per level cannot iterate on a target: 0 and 1 are taken as 2,
+// the zero-load analysis and the analysis under the level load, which is accepted with
+// "MAX. ITER. REACHED" when it misses the target.
+TEST(StiffnessEstimationDriver, TargetIterationsBelowTwoAreTakenAsTwo) {
+  for (const double iterations : {0.0, 1.0}) {
+    Estimation e;
+    ASSERT_EQ(e.m.status, 0);
+    e.Run(LevelCase({1.0}, 1.0, 2.0, 0.02, iterations));
+    ASSERT_EQ(e.m.status, 0) << e.m.files.runtime().memory();
+    ASSERT_EQ(e.loads.size(), 2u) << iterations;
+    for (double x : e.loads[0]) EXPECT_EQ(x, 0.0);
+    EXPECT_EQ(e.loads[1], kLoad);
+    const std::string runtime = e.m.files.runtime().memory();
+    EXPECT_NE(runtime.find("STIFFNESS ESTIMATION,  MAX. ITER. REACHED,  COMPUTED DEF.: "), std::string::npos);
+    // The level still gets its matrix.
+    EXPECT_NE(e.m.files.summary().memory().find("* EQV. STIFFNESS MATRIX AT ORIGIN *"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ struct EstimatedLevel {
   Matrix6 stiffness{};     // CAPTSTF
 };
 
-struct StiffnessEstimate {
+struct EstimationTables {
   int load_case = 0;
   bool flexibility_method = true;  // stiffness_option 1 to 10; else the level method
   bool target_method = false;      // level method based on target deflection
