@@ -393,7 +393,7 @@ void RunStiffnessEstimation(ModelStore& store, FileSet& files, const LoadCase& l
   if (kept != nullptr) {
     *kept = EstimationTables{};
     kept->load_case = case_number;
-    kept->ndof = store.control.is_2d() ? 3 : kDofs;  // the DOFs the estimation's vectors lead with
+    kept->ndof = DofsOf(store);  // the DOFs the estimation's vectors lead with
   }
   if (load_case.stiffness_option <= 10) {
     RunFlexibilityMethod(store, files, load_case, load, solve, kept, status);
