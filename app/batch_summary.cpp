@@ -98,9 +98,12 @@ std::vector<CaseHeadline> HeadlineResults(const Json& results) {
           c.cap_displacement = Magnitude(displacement, 0);
           c.cap_rotation = Magnitude(displacement, 3);
         } else if (displacement.is_array() && displacement.size() >= 3) {
-          // A plane cap has three freedoms, in this order: X, Y and the rotation about Z.
+          // A plane cap moves along X and Y and turns about Z: from results data files of
+          // schema version 2 on, the rotation is the sixth entry of the six-entry array,
+          // as in a space analysis; version 1 wrote it third.
+          const bool sixth = results.value("schema_version", 1) >= 2 && displacement.size() >= 6;
           c.cap_displacement = std::hypot(Number(displacement[0]), Number(displacement[1]));
-          c.cap_rotation = std::fabs(Number(displacement[2]));
+          c.cap_rotation = std::fabs(Number(displacement[sixth ? 5 : 2]));
         }
       }
       double largest_moment = -1.0;
