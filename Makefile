@@ -28,6 +28,8 @@ CONFIGURE_TEST = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DQUARL_B
 # The clang tool chain: the compiler, its sanitizer and libFuzzer runtimes, and its
 # OpenMP runtime with the archer tool (the runtime's race annotations for TSan).
 FUZZ_SECONDS ?= 90
+# 0: a new random seed each run; CI gives a fixed one, so that its run is repeatable.
+FUZZ_SEED ?= 0
 FUZZ_DIR ?= build-fuzz
 TSAN_DIR ?= build-tsan
 CLANG_DIR ?= build-clang
@@ -101,7 +103,7 @@ fuzz: clang-deps
 	cmake --build $(FUZZ_DIR) -j$(JOBS) --target quarl_input_fuzz
 	rm -rf $(FUZZ_DIR)/corpus && mkdir -p $(FUZZ_DIR)/corpus && cp fuzz/corpus/* $(FUZZ_DIR)/corpus/
 	cd $(FUZZ_DIR) && OMP_NUM_THREADS=1 ./quarl_input_fuzz corpus -dict=../fuzz/input_reader.dict \
-	  -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
+	  -seed=$(FUZZ_SEED) -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
 
 # The tests under ThreadSanitizer. The OpenMP runtime is not built with TSan; its
 # archer tool tells TSan about the runtime's own synchronisation, so the parallel pile
