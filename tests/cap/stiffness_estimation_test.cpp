@@ -29,7 +29,7 @@
 namespace quarl {
 namespace {
 
-using test::GroupModel;
+using test::EstimationGroupModel;
 using test::kAxialStiffness;
 using test::kTorsionalStiffness;
 using test::kLoad;
@@ -37,7 +37,7 @@ using test::ClosedFormCap;
 using test::ExpectCloseToClosedForm;
 
 // The springs of every pile after an analysis at the cap displacement u (pass 2).
-void EquivalentStiffnessPass(GroupModel& m, const Vector6& u) {
+void EquivalentStiffnessPass(EstimationGroupModel& m, const Vector6& u) {
   auto scratch = MakePileAnalysisScratch();
   PileAnalysisControl control;
   control.pass_mode = kPilePassEquivalentStiffness;
@@ -49,13 +49,13 @@ void EquivalentStiffnessPass(GroupModel& m, const Vector6& u) {
   }
 }
 
-double UniformModulus(const GroupModel& m) {
+double UniformModulus(const EstimationGroupModel& m) {
   const PileEquivalentStiffness& e = m.store.pile_results[0].equivalent;
   return e.secant_modulus[kPileHeadSlot + 50];
 }
 
 TEST(StiffnessEstimationClosedForm, LevelMethodMatchesTheClosedFormCapStiffness) {
-  GroupModel m;
+  EstimationGroupModel m;
   ASSERT_EQ(m.status, 0) << m.files.runtime().memory();
   // Any displacement of a linear group gives the same springs; a purely axial one has
   // no lateral deflection, which the springs must survive.
@@ -95,7 +95,7 @@ TEST(StiffnessEstimationClosedForm, LevelMethodMatchesTheClosedFormCapStiffness)
 }
 
 TEST(StiffnessEstimationClosedForm, FlexibilityMethodMatchesTheClosedFormCapStiffness) {
-  GroupModel m;
+  EstimationGroupModel m;
   ASSERT_EQ(m.status, 0) << m.files.runtime().memory();
   AnalysePileResponder responder(m.store, WarningSink{&m.files.results(), &m.files.runtime()}, nullptr);
   RigidCapWorkspace work;

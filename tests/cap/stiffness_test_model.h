@@ -88,12 +88,14 @@ constexpr double kTorsionalStiffness = 1.0e8;  // in-lb/rad, linear torque-rotat
 // beta h = 0.08 keeps the discretisation error near (beta h)^2 / 12 < 1e-3.
 constexpr double kClosedFormTol = 5.0e-3;  // of sqrt(Kii Kjj)
 
-struct GroupModel {
+// Named apart from the group tests' GroupModel: both live in quarl::test, and two
+// different classes of one name there break the one-definition rule.
+struct EstimationGroupModel {
   ModelStore store;
   FileSet files;
   ErrorCode status = 0;
 
-  GroupModel() {
+  EstimationGroupModel() {
     files.OpenAllInMemory();
     const std::string text = GroupInput();
     RecordReader reader("group.inp", text, files.runtime(), status);
@@ -151,7 +153,7 @@ inline Matrix6 ClosedFormHead(double es, double ei, bool pinned) {
 }
 
 
-inline Matrix6 ClosedFormCap(GroupModel& m, double es) {
+inline Matrix6 ClosedFormCap(EstimationGroupModel& m, double es) {
   Matrix6 k{};
   for (int g = 1; g <= m.store.piles.group_count; ++g) {
     const PileGroup& pile = m.store.piles.group(g);

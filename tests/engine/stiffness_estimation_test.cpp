@@ -18,11 +18,11 @@
 namespace quarl {
 namespace {
 
-using test::GroupModel;
+using test::EstimationGroupModel;
 using test::kLoad;
 
 struct Estimation {
-  GroupModel m;
+  EstimationGroupModel m;
   RigidCapWorkspace work;
   std::vector<Vector6> loads;  // the load of every analysis
 
