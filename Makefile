@@ -13,8 +13,9 @@ EXAMPLE_OUT ?= $(BUILD_DIR)/example-output
 PYTHON ?= /usr/bin/python3
 
 # What running needs: a C++ compiler with OpenMP, CMake, make, the JSON library of the
-# results data file, and Python with pandas and matplotlib for the plots.
-RUN_PACKAGES = cmake g++ make nlohmann-json3-dev python3 python3-pandas python3-matplotlib
+# results data file, Eigen for the plate equations of a flexible cap, and Python with
+# pandas and matplotlib for the plots.
+RUN_PACKAGES = cmake g++ make nlohmann-json3-dev libeigen3-dev python3 python3-pandas python3-matplotlib
 # What the tests and benchmarks add.
 TEST_PACKAGES = $(RUN_PACKAGES) pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
   python3-pytest python3-jsonschema
@@ -39,7 +40,7 @@ all: build
 
 deps-run:
 	@command -v cmake >/dev/null && command -v g++ >/dev/null && command -v make >/dev/null \
-	  && [ -f /usr/include/nlohmann/json.hpp ] \
+	  && [ -f /usr/include/nlohmann/json.hpp ] && [ -d /usr/include/eigen3/Eigen ] \
 	  && $(PYTHON) -c 'import pandas, matplotlib' 2>/dev/null \
 	  || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(RUN_PACKAGES) >/dev/null; }
 
@@ -47,7 +48,7 @@ deps-test:
 	@command -v cmake >/dev/null && command -v g++ >/dev/null && command -v pkg-config >/dev/null \
 	  && [ -f /usr/lib/x86_64-linux-gnu/cmake/GTest/GTestConfig.cmake -o -f /usr/lib/cmake/GTest/GTestConfig.cmake -o -f /usr/lib/x86_64-linux-gnu/cmake/GTest/GTestTargets.cmake ] \
 	  && [ -d /usr/lib/x86_64-linux-gnu/cmake/benchmark ] \
-	  && [ -f /usr/include/nlohmann/json.hpp ] \
+	  && [ -f /usr/include/nlohmann/json.hpp ] && [ -d /usr/include/eigen3/Eigen ] \
 	  && $(PYTHON) -c 'import pandas, matplotlib, pytest, jsonschema' 2>/dev/null \
 	  || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $(TEST_PACKAGES) >/dev/null; }
 

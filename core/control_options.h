@@ -8,6 +8,10 @@ namespace quarl {
 
 inline constexpr int kControlItemCount = 21;
 
+// Values of flexible_cap_option.
+inline constexpr int kFlexibleCapAnalysed = 1;   // the cap is analysed as a plate
+inline constexpr int kFlexibleCapModelOnly = 2;  // the plate model files are written
+
 struct ControlOptions {
   std::int32_t units_system = 1;          // 1 English, 2 SI, 3 generic labels (converted as 1)
   std::int32_t analysis_type = 3;         // 2 plane (2-D) analysis, 3 space (3-D) analysis

@@ -4,6 +4,7 @@
 
 #include "cap/cap_spring.h"
 #include "core/wall_clock.h"
+#include "engine/flexible_cap_entry.h"
 #include "engine/run_report.h"
 #include "engine/stiffness_estimation.h"
 #include "group/analyse_pile_responder.h"
@@ -68,7 +69,19 @@ void SolveCase(RigidCapWorkspace& work, ResultsDataFile* data, ModelStore& store
     data->WriteCase(store, outcome, &StatusMessageText);
     store.timing.printing += WallClockSeconds() - start;
   };
-  if (plane) {
+  if (!plane && store.control.flexible_cap_option > 0) {
+    // The flexible cap: the plate on the same per-pile analysis; the pile tables follow
+    // its results pass as they follow the rigid cap's.
+    const auto write = [&](const Vector6& load, const Vector6& u, double level, int iterations, int line, ErrorCode& s) {
+      result.equivalent_load = load;
+      result.displacements = u;
+      result.load_fraction = level;
+      result.iterations = iterations;
+      result.status_line = line;
+      request.write_pile_results(s);
+    };
+    FlexibleCapEntry(store, files, responder, work, loads, write, status);
+  } else if (plane) {
     SolveRigidCap2D(store, files, responder, work, request, result, status);
   } else {
     SolveRigidCap(store, files, responder, work, request, result, status);

@@ -18,13 +18,23 @@ void RejectUnavailableOptions(const ModelStore& store, ReportChannel& runtime, E
   };
   reject(c.cap_passive_option >= 1 && store.cap.passive.passive_mode != 0 && c.analysis_type == 2,
          "EMBEDDED CAP BY EQUIVALENT LATERAL SPRING IN A TWO-DIMENSIONAL ANALYSIS (PASSIVE OPTION RECORD)");
-  reject(c.flexible_cap_option != 0,
-         "FLEXIBLE PILE CAP (CONTROL RECORD ITEM 4 = " + std::to_string(c.flexible_cap_option) + ")");
+  // The flexible cap is a plate under the space analysis' load at the origin; it does
+  // not carry the embedded cap, prescribed cap motion or group factors that follow the
+  // cap displacement, and option 2 (plate model files only) is not built.
+  const bool flexible = c.flexible_cap_option == kFlexibleCapAnalysed || c.flexible_cap_option == kFlexibleCapModelOnly;
+  reject(flexible && c.analysis_type == 2, "FLEXIBLE PILE CAP IN A TWO-DIMENSIONAL ANALYSIS (CONTROL RECORD ITEM 4 = 1)");
+  reject(flexible && c.cap_passive_option >= 1, "FLEXIBLE PILE CAP WITH AN EMBEDDED CAP (CONTROL RECORD ITEM 4 = 1)");
+  reject(flexible && c.group_factor_option > 0,
+         "FLEXIBLE PILE CAP WITH GROUP REDUCTION FACTORS (CONTROL RECORD ITEM 4 = 1)");
   for (std::size_t n = 0; n < store.load_cases.size(); ++n) {
     const LoadCase& lc = store.load_cases[n];
     const bool estimated = lc.stiffness_option >= 1 && lc.skip != 1;
     reject(estimated && c.analysis_type == 2,
            "FOUNDATION STIFFNESS ESTIMATION IN A TWO-DIMENSIONAL ANALYSIS (LOAD CASE " + std::to_string(n + 1) + ")");
+    reject(flexible && estimated && c.analysis_type != 2,
+           "FOUNDATION STIFFNESS ESTIMATION WITH A FLEXIBLE PILE CAP (LOAD CASE " + std::to_string(n + 1) + ")");
+    reject(flexible && lc.skip != 1 && lc.specified_flag == 1,
+           "FLEXIBLE PILE CAP WITH SPECIFIED DISPLACEMENTS (LOAD CASE " + std::to_string(n + 1) + ")");
     reject(estimated && lc.specified_flag == 1,
            "FOUNDATION STIFFNESS ESTIMATION WITH SPECIFIED DISPLACEMENTS (LOAD CASE " + std::to_string(n + 1) + ")");
   }

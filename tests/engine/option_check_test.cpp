@@ -49,8 +49,26 @@ INSTANTIATE_TEST_SUITE_P(
                      s.control.group_factor_option = 1;
                    },
                    ""},
-        OptionCase{"FlexibleCap", [](ModelStore& s) { s.control.flexible_cap_option = 1; },
-                   "FLEXIBLE PILE CAP (CONTROL RECORD ITEM 4 = 1)"},
+        OptionCase{"FlexibleCap", [](ModelStore& s) { s.control.flexible_cap_option = 1; }, ""},
+        OptionCase{"FlexibleCapModelOnly", [](ModelStore& s) { s.control.flexible_cap_option = 2; }, ""},
+        OptionCase{"FlexibleCapInAPlane",
+                   [](ModelStore& s) {
+                     s.control.analysis_type = 2;
+                     s.control.flexible_cap_option = 1;
+                   },
+                   "FLEXIBLE PILE CAP IN A TWO-DIMENSIONAL ANALYSIS (CONTROL RECORD ITEM 4 = 1)"},
+        OptionCase{"FlexibleCapEmbedded",
+                   [](ModelStore& s) {
+                     s.control.flexible_cap_option = 1;
+                     s.control.cap_passive_option = 1;
+                   },
+                   "FLEXIBLE PILE CAP WITH AN EMBEDDED CAP (CONTROL RECORD ITEM 4 = 1)"},
+        OptionCase{"FlexibleCapGroupFactors",
+                   [](ModelStore& s) {
+                     s.control.flexible_cap_option = 1;
+                     s.control.group_factor_option = 2;
+                   },
+                   "FLEXIBLE PILE CAP WITH GROUP REDUCTION FACTORS (CONTROL RECORD ITEM 4 = 1)"},
         OptionCase{"EmbeddedCapSpring",
                    [](ModelStore& s) {
                      s.control.cap_passive_option = 2;

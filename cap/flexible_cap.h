@@ -1,0 +1,42 @@
+#pragma once
+// The flexible cap of one load case or combination: the plate model generated from the
+// input and the case's load, solved on the piles' per-pile analysis.
+//
+// The model comes from BuildPlateModel (cap/plate_model_generator.h); the piles act
+// through GroupPlatePileSprings (cap/plate_pile_springs.h) with the cap iteration's
+// flags, so that the pile analyses are those of the rigid cap. After the stepping,
+// when at least one increment converged, every pile is analysed once more at its final
+// head displacement with the results pass mode, so that it stores its results for the
+// pile tables.
+
+#include <string>
+#include <vector>
+
+#include "cap/plate_analysis.h"
+#include "cap/plate_model.h"
+#include "core/error_code.h"
+#include "core/model_store.h"
+#include "core/report_channel.h"
+#include "group/cap_iteration_flags.h"
+#include "group/cap_vectors.h"
+#include "group/pile_head_forces.h"
+#include "group/pile_head_responder.h"
+
+namespace quarl {
+
+struct FlexibleCapResult {
+  PlateModel model;
+  PlateRunResult plate;
+  Vector6 origin_displacement{};        // plate displacement at the load origin, group axes
+  Vector6 applied_load{};               // load level x the cap load
+  std::vector<Vector6> head_displacements;  // per pile group, group axes at the head
+  std::vector<Vector6> head_forces;         // force of each pile on the cap, at its head point
+};
+
+// message: the text of an input error (status error::kInputData) of the model.
+// warning_sink: where the piles' limit warnings of the stepping go (may be null).
+void SolveFlexibleCap(ModelStore& store, PileHeadResponder& responder, PileLoopWorkspace& loops,
+                      CapIterationFlags& flags, ReportChannel* warning_sink, const Vector6& cap_load,
+                      PlateRunReport& report, FlexibleCapResult& result, std::string& message, ErrorCode& status);
+
+}  // namespace quarl

@@ -1,0 +1,79 @@
+#pragma once
+// The equations of the plate: the front-width scan, assembly and solution.
+//
+// The plate matrix (elements, nodal and concentrated springs) does not change during a
+// run: it is assembled once into a sparse symmetric matrix with its fill-reducing
+// ordering. Each iteration adds the pile springs of that iteration (blocks
+// Ni Nj K_plate on the nodes of the pile's element), imposes the restrained freedoms
+// and factorises the matrix as L D L^T (Eigen's simplicial LDL^T): memory grows with
+// the fill of the factor, which the ordering keeps near the band of the mesh. A pivot
+// D(k) that is zero or not a number stops the solution and names the freedom
+// (6 (node - 1) + freedom, 1-based); negative pivots are accepted.
+//
+// Freedom numbering: node n, freedom f (0-based) is equation 6 (n - 1) + f.
+
+#include <span>
+#include <vector>
+
+#include <Eigen/Sparse>
+#include <Eigen/SparseCholesky>
+
+#include "cap/plate_model.h"
+
+namespace quarl {
+
+// The largest number of freedoms active at once when the elements are taken in
+// element order: a node's six freedoms join the front at the first element that uses
+// it and leave after the last. `last_use[e - 1][i]` is true when node i of element e
+// is used there for the last time (where a frontal elimination would eliminate it).
+struct PlateFrontScan {
+  int max_front = 0;
+  std::vector<std::array<bool, kPlateMaxNodes>> last_use;
+};
+PlateFrontScan ScanFrontWidth(const PlateModel& model);
+
+enum class PlateSolveStatus { kOk, kZeroArea, kZeroPivot };
+
+struct PlateSolveFailure {
+  PlateSolveStatus status = PlateSolveStatus::kOk;
+  int element = 0;       // kZeroArea: the element number
+  int freedom = 0;       // kZeroPivot: the equation number, 1-based
+  double pivot = 0.0;    // kZeroPivot: its value
+};
+
+class PlateEquations {
+ public:
+  // Element matrices and the constant plate matrix. Stops at the first element with a
+  // zero or negative area (failure.status kZeroArea).
+  void Prepare(const PlateModel& model, PlateSolveFailure& failure);
+
+  int equations() const { return static_cast<int>(base_.rows()); }
+
+  // Internal force of the plate matrix: K_plate u (u: 6 per node).
+  void PlateForce(const Eigen::VectorXd& u, Eigen::VectorXd& f) const;
+
+  // Starts the matrix of an iteration from the plate matrix.
+  void BeginIteration();
+  // Adds a 6 x 6 block (plate freedoms, row-major) scaled by w between nodes a and b
+  // (1-based); a and b must share an element.
+  void AddBlock(int a, int b, std::span<const double, 36> block, double w);
+  // Imposes the increments `delta` at the restrained freedoms (model.restraints), then
+  // factorises and solves K du = rhs. rhs is changed.
+  void Solve(const PlateModel& model, std::span<const double> delta, Eigen::VectorXd& rhs, Eigen::VectorXd& du,
+             PlateSolveFailure& failure);
+
+  // Stored entries of the last factor L (memory of the solution: 12 bytes each).
+  long long FactorNonZeros() const { return analysed_ ? static_cast<long long>(ldlt_.matrixL().nestedExpression().nonZeros()) : 0; }
+
+  // The element matrix of element e (1-based).
+  const Eigen::MatrixXd& ElementMatrix(int e) const { return element_[static_cast<std::size_t>(e - 1)]; }
+
+ private:
+  std::vector<Eigen::MatrixXd> element_;
+  Eigen::SparseMatrix<double> base_;
+  Eigen::SparseMatrix<double> k_;
+  Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower, Eigen::AMDOrdering<int>> ldlt_;
+  bool analysed_ = false;
+};
+
+}  // namespace quarl

@@ -1,0 +1,81 @@
+#include "cap/plate_points.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quarl {
+
+std::span<const std::array<double, 2>> ElementCoordinates(const PlateModel& model, int e,
+                                                          std::array<std::array<double, 2>, kPlateMaxNodes>& buffer) {
+  const PlateElementRecord& el = model.elements[static_cast<std::size_t>(e - 1)];
+  const int n = model.nodes_per_element;
+  for (int i = 0; i < n; ++i) {
+    const int node = el.nodes[i];
+    buffer[i] = node >= 1 && node <= model.node_count() ? model.coords[static_cast<std::size_t>(node - 1)]
+                                                         : std::array<double, 2>{0.0, 0.0};
+  }
+  return {buffer.data(), static_cast<std::size_t>(n)};
+}
+
+namespace {
+
+constexpr double kLocateTolerance = 1e-10;
+constexpr int kLocateMaxIterations = 50;
+constexpr int kLocateMinIterations = 2;
+
+bool LocateInElement(std::span<const std::array<double, 2>> coords, PlatePoint& p) {
+  const int n = static_cast<int>(coords.size());
+  double s = 0.0, t = 0.0;
+  for (int it = 1; it <= kLocateMaxIterations; ++it) {
+    const PlateShape sh = PlateShapeFunctions(n, s, t);
+    double x = 0.0, y = 0.0, xs = 0.0, xt = 0.0, ys = 0.0, yt = 0.0;
+    for (int i = 0; i < n; ++i) {
+      x += sh.n[i] * coords[i][0];
+      y += sh.n[i] * coords[i][1];
+      xs += sh.ds[i] * coords[i][0];
+      xt += sh.dt[i] * coords[i][0];
+      ys += sh.ds[i] * coords[i][1];
+      yt += sh.dt[i] * coords[i][1];
+    }
+    if (xs == 0.0 || yt == 0.0) return false;
+    const double det = xs * yt - xt * ys;
+    if (det == 0.0 || !std::isfinite(det)) return false;
+    const double rx = p.x - x, ry = p.y - y;
+    const double dsv = (yt * rx - xt * ry) / det;
+    const double dtv = (-ys * rx + xs * ry) / det;
+    s += dsv;
+    t += dtv;
+    if (!std::isfinite(s) || !std::isfinite(t)) return false;
+    // Relative to the coordinate, absolute near 0: a point at a centre line (s = 0 up to
+    // rounding) converges too.
+    const double es = std::abs(dsv) / std::max(std::abs(s), 1.0);
+    const double et = std::abs(dtv) / std::max(std::abs(t), 1.0);
+    if (it >= kLocateMinIterations && es < kLocateTolerance && et < kLocateTolerance) {
+      if (s < -1.0 || s > 1.0 || t < -1.0 || t > 1.0) return false;
+      p.s = s;
+      p.t = t;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void LocatePlatePoints(const PlateModel& model, std::span<PlatePoint> points) {
+  for (PlatePoint& p : points) p.element = 0;
+  std::size_t left = points.size();
+  std::array<std::array<double, 2>, kPlateMaxNodes> buffer{};
+  for (int e = 1; e <= model.element_count() && left > 0; ++e) {
+    const auto coords = ElementCoordinates(model, e, buffer);
+    for (PlatePoint& p : points) {
+      if (p.element != 0) continue;
+      if (LocateInElement(coords, p)) {
+        p.element = e;
+        --left;
+      }
+    }
+  }
+}
+
+}  // namespace quarl

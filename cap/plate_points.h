@@ -1,0 +1,25 @@
+#pragma once
+// Locating points of the plate in its mesh.
+//
+// For every element in element order and every point not yet located, the natural
+// coordinates (s, t) of the point are found by Newton-Raphson on the element's
+// isoparametric map from (0, 0): at least two and at most 50 iterations, converged when
+// both corrections, relative to the current s and t (absolute where |s| or |t| is
+// below 1), are below 1e-10; a zero diagonal entry dx/ds or dy/dt of the Jacobian abandons the
+// element for this point. A converged point with -1 <= s, t <= 1 lies in the element:
+// its element number and (s, t) are recorded. A point on a side shared by two elements
+// goes to the lower-numbered one; a point outside the mesh keeps element 0.
+
+#include <span>
+
+#include "cap/plate_model.h"
+
+namespace quarl {
+
+void LocatePlatePoints(const PlateModel& model, std::span<PlatePoint> points);
+
+// The node coordinates of element e (1-based) in node-list order.
+std::span<const std::array<double, 2>> ElementCoordinates(const PlateModel& model, int e,
+                                                          std::array<std::array<double, 2>, kPlateMaxNodes>& buffer);
+
+}  // namespace quarl

@@ -1,0 +1,57 @@
+#pragma once
+// The flexible cap of a space analysis: the group analysis of a load case or
+// combination when the flexible-cap option is 1.
+//
+// FlexibleCapEntry writes the plot file's two plate lines (the case's stiffness option,
+// 0 for a combination; the number of piles, 1 and the units system) and the
+// "COMPUTATION RESULTS" and "* TABLE I *" headings to the results and summary files,
+// writes the plate names file, generates the plate model from the input and the case's
+// load, solves it on the per-pile analysis (cap/flexible_cap.h), writes the plate
+// output, step-data and log files, and after the results pass TABLE L (the load reached
+// and the plate's displacement at the origin, as the cap's) and the pile tables of the
+// case, then the status line.
+//
+// Plate files. They lie beside the results file and are named after the input data
+// file's stem and the case: for "bent.inp", load case 2,
+//   bent_case2_gslab.dat   the plate names file (the five paths below)
+//   bent_case2_plate.key   plate keyword file        (written by option 2)
+//   bent_case2_plate.mdl   plate model file          (written by option 2)
+//   bent_case2_plate.out   plate output file
+//   bent_case2_plate.stp   plate step-data file
+//   bent_case2_plate.log   plate log file
+// ("combo" in place of "case" for a load combination). A plate path that names a file
+// of the run (Names.dat) is refused with error::kOutputFileCreate before anything is
+// written. A run held in memory keeps its plate files in memory too.
+
+#include <filesystem>
+#include <string>
+
+#include "core/case_loads.h"
+#include "core/error_code.h"
+#include "core/file_set.h"
+#include "core/model_store.h"
+#include "group/pile_head_forces.h"
+#include "group/pile_head_responder.h"
+#include "group/rigid_cap_solver.h"
+
+namespace quarl {
+
+struct PlatePaths {
+  std::filesystem::path names, keyword, model, output, step_data, log;
+};
+
+// The plate paths of the current case (store.current) for the run's files.
+PlatePaths PlatePathsFor(const ModelStore& store, const FileSet& files);
+
+// The five-line names file: each path as exactly its first 75 characters.
+std::string PlateNamesText(const PlatePaths& paths);
+
+// Called in place of the rigid cap; write_pile_results writes the case's pile tables
+// (as the rigid cap's request does) with the load and displacement at the origin.
+void FlexibleCapEntry(ModelStore& store, FileSet& files, PileHeadResponder& responder, RigidCapWorkspace& work,
+                      const CaseLoads& loads,
+                      const std::function<void(const Vector6& load, const Vector6& displacement, double level,
+                                               int iterations, int status_line, ErrorCode&)>& write_pile_results,
+                      ErrorCode& status);
+
+}  // namespace quarl

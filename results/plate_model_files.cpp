@@ -1,0 +1,145 @@
+#include "results/plate_model_files.h"
+
+#include <array>
+
+#include "core/report_format.h"
+
+namespace quarl {
+
+namespace {
+
+void Int(std::string& s, int w, long long v) {
+  std::array<char, kMaxFieldWidth> b{};
+  s.append(b.data(), static_cast<std::size_t>(FormatInteger(b, w, v)));
+}
+void Fix(std::string& s, int w, int d, double v) {
+  std::array<char, kMaxFieldWidth> b{};
+  s.append(b.data(), static_cast<std::size_t>(FormatFixed(b, w, d, v)));
+}
+void Exp(std::string& s, int w, int d, double v) {
+  std::array<char, kMaxFieldWidth> b{};
+  s.append(b.data(), static_cast<std::size_t>(FormatScientific(b, w, d, v)));
+}
+void Text(std::string& s, const char* t) {
+  s += ' ';
+  s += t;
+  s += '\n';
+}
+
+std::string SteppingLine(const GeneratedPlateInput& in) {
+  std::string s;
+  Fix(s, 10, 4, in.stepping.dt);
+  Fix(s, 10, 4, 0.0);
+  Fix(s, 10, 4, 1.0);
+  Fix(s, 10, 4, in.stepping.dtmin);
+  Int(s, 10, in.stepping.max_iterations);
+  Exp(s, 13, 5, in.stepping.tolerance);
+  return s + "\n";
+}
+
+std::string ElementNodes(const std::array<int, 8>& n) {
+  std::string s;
+  for (int v : n) Int(s, 8, v);
+  return s;
+}
+
+std::string NodeCoordinates(const std::array<double, 2>& yz) {
+  std::string s;
+  Fix(s, 12, 4, 0.0);
+  Fix(s, 12, 4, yz[0]);
+  Fix(s, 12, 4, yz[1]);
+  return s;
+}
+
+std::string MaterialValues(const PlateMaterial& m) {
+  std::string s;
+  Exp(s, 13, 5, m.e);
+  Exp(s, 13, 5, m.nu);
+  Exp(s, 13, 5, m.thickness);
+  return s;
+}
+
+std::string LoadLine(const GeneratedLoad& l) {
+  std::string s;
+  for (double v : l) Exp(s, 13, 5, v);
+  return s + "\n";
+}
+
+std::string PileLine(const GeneratedPile& p) {
+  std::string s;
+  for (double v : p.head) Exp(s, 13, 5, v);
+  for (double v : p.direction) Exp(s, 13, 5, v);
+  for (int i = 0; i < 3; ++i) Exp(s, 13, 5, p.release);
+  return s + "\n";
+}
+
+}  // namespace
+
+std::string PlateModelFileText(const GeneratedPlateInput& in) {
+  std::string s;
+  Text(s, "TEST OF QUARL5_FC");
+  const int nodes = static_cast<int>(in.mesh.yz.size());
+  const int elements = static_cast<int>(in.mesh.elements.size());
+  for (long long v : {static_cast<long long>(nodes), static_cast<long long>(elements), 1LL, 8LL, 2LL, 0LL, 0LL, 0LL,
+                      0LL, 0LL, static_cast<long long>(in.loads.size()), 0LL, 0LL, 0LL,
+                      static_cast<long long>(in.piles.size()), 1LL}) {
+    Int(s, 8, v);
+  }
+  s += '\n';
+  s += SteppingLine(in);
+  for (int e = 1; e <= elements; ++e) {
+    Int(s, 8, e);
+    Int(s, 8, e);
+    Int(s, 8, 1);
+    s += ElementNodes(in.mesh.elements[static_cast<std::size_t>(e - 1)]) + "\n";
+  }
+  for (int n = 1; n <= nodes; ++n) {
+    Int(s, 8, n);
+    Int(s, 8, n);
+    s += NodeCoordinates(in.mesh.yz[static_cast<std::size_t>(n - 1)]) + "\n";
+  }
+  Int(s, 8, 1);
+  s += MaterialValues(in.material) + "\n";
+  for (const GeneratedLoad& l : in.loads) s += LoadLine(l);
+  for (const GeneratedPile& p : in.piles) s += PileLine(p);
+  return s;
+}
+
+std::string PlateKeywordFileText(const GeneratedPlateInput& in) {
+  std::string s;
+  Text(s, "QUARL5_FC");
+  Text(s, "TITLE");
+  Text(s, "TEST OF QUARL5_FC");
+  Text(s, "ELEMENT_DATA");
+  Text(s, "QUAD8  REDUCED_INTEGRATION");
+  for (std::size_t e = 0; e < in.mesh.elements.size(); ++e) {
+    s += '*';
+    Int(s, 8, static_cast<long long>(e + 1));
+    Int(s, 8, 1);
+    s += ElementNodes(in.mesh.elements[e]) + "\n";
+  }
+  Text(s, "END_ELEMENT_DATA");
+  Text(s, "NODE_DATA");
+  for (std::size_t n = 0; n < in.mesh.yz.size(); ++n) {
+    s += '*';
+    Int(s, 8, static_cast<long long>(n + 1));
+    s += NodeCoordinates(in.mesh.yz[n]) + "\n";
+  }
+  Text(s, "END_NODE_DATA");
+  Text(s, "MATERIAL_DATA");
+  s += "*    ALL" + MaterialValues(in.material) + "\n";
+  Text(s, "END_MATERIAL_DATA");
+  Text(s, "CONCENTRATED_LOAD_DATA");
+  for (const GeneratedLoad& l : in.loads) s += "*" + LoadLine(l);
+  Text(s, "END_CONCENTRATED_LOAD_DATA");
+  Text(s, "TOTAL_CONCENTRATED_STIFFNESS_DATA");
+  for (const GeneratedPile& p : in.piles) s += "*" + PileLine(p);
+  Text(s, "END_TOTAL_CONCENTRATED_STIFFNESS_DATA");
+  Text(s, "TIME_STEPPING_DATA");
+  s += SteppingLine(in);
+  Text(s, "END_TIME_STEPPING_DATA");
+  Text(s, "END_DATA");
+  return s;
+}
+
+}  // namespace quarl

@@ -1,0 +1,44 @@
+#pragma once
+// The reports of the plate analysis of a flexible cap: the plate output file, the
+// plate step-data file and the plate log file.
+//
+// Plate output file: the front width, then per converged increment "   STEP =" (I5)
+// "   TIME =" (F10.4), the nodal displacements and reactions (node I10, six values
+// E14.6, in the plate's freedoms UX UY UZ = u v w along the plate x = group Y, y = group
+// Z, normal = group X, then bx, by, rz) and the stress resultants at the Gauss points
+// with their maxima and minima; the diagnostics (zero area, zero pivot).
+// Step-data file: "STEP_DATA", "14", the heading, then per converged increment "STEP"
+// (I8) and per node its number (I5) and 14 values (E12.4): six displacements and the
+// eight averaged stress resultants; "END_STEP_DATA" at the end (Finish).
+// Log file: the increment and iteration lines and the diagnostics. The diagnostics
+// also go to the runtime file.
+
+#include "cap/plate_analysis.h"
+#include "core/report_channel.h"
+
+namespace quarl {
+
+class PlateReportWriter final : public PlateRunReport {
+ public:
+  // Every channel must stay open while the writer is used (closed channels drop lines).
+  PlateReportWriter(ReportChannel& output, ReportChannel& step_data, ReportChannel& log, ReportChannel& runtime);
+
+  void FrontWidth(int max_front) override;
+  void StepStart(int step, double tcur, double dt) override;
+  void Iteration(const PlateIterationLine& line) override;
+  void StepConverged(const PlateStepResults& results) override;
+  void IncrementBelowMinimum() override;
+  void ZeroArea(int element) override;
+  void ZeroPivot(int freedom, double value) override;
+  // Writes "END_STEP_DATA".
+  void Finish();
+
+ private:
+  ReportChannel& output_;
+  ReportChannel& step_data_;
+  ReportChannel& log_;
+  ReportChannel& runtime_;
+  bool step_data_started_ = false;
+};
+
+}  // namespace quarl
