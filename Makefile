@@ -29,6 +29,8 @@ CONFIGURE_TEST = cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DQUARL_B
 # The clang tool chain: the compiler, its sanitizer and libFuzzer runtimes, and its
 # OpenMP runtime with the archer tool (the runtime's race annotations for TSan).
 FUZZ_SECONDS ?= 90
+# 0: a new random seed each run; CI gives a fixed one, so that its run is repeatable.
+FUZZ_SEED ?= 0
 FUZZ_DIR ?= build-fuzz
 TSAN_DIR ?= build-tsan
 CLANG_DIR ?= build-clang
@@ -103,18 +105,24 @@ fuzz: clang-deps
 	cmake --build $(FUZZ_DIR) -j$(JOBS) --target quarl_input_fuzz
 	rm -rf $(FUZZ_DIR)/corpus && mkdir -p $(FUZZ_DIR)/corpus && cp fuzz/corpus/* $(FUZZ_DIR)/corpus/
 	cd $(FUZZ_DIR) && OMP_NUM_THREADS=1 ./quarl_input_fuzz corpus -dict=../fuzz/input_reader.dict \
-	  -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
+	  -seed=$(FUZZ_SEED) -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
 
 # The tests under ThreadSanitizer. The OpenMP runtime is not built with TSan; its
 # archer tool tells TSan about the runtime's own synchronisation, so the parallel pile
 # loops are checked without false reports from the runtime.
+# TSan reports races between threads only, and the automatic thread count is 1 on a
+# machine of two processors, so TSAN_TESTS (a ctest name pattern) picks the tests that
+# run the parallel loops on two threads: every test whose name holds "Thread", the pile
+# loops, the stiffness estimation (a model of two threads) and the installed engine
+# (its consumer links the TSan runtime). TSAN_TESTS=. runs every test.
+TSAN_TESTS ?= Thread|PileLoops|StiffnessEstimation|InstalledEngine
 tsan: clang-deps
 	cmake -S . -B $(TSAN_DIR) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DQUARL_TSAN=ON -DQUARL_BUILD_BENCH=OFF -DQUARL_PYTHON_EXECUTABLE=$(PYTHON)
 	cmake --build $(TSAN_DIR) -j$(JOBS)
 	cd $(TSAN_DIR) && OMP_TOOL_LIBRARIES=$(ARCHER) OMP_NUM_THREADS=2 \
 	  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1" \
-	  ctest --output-on-failure -j$(JOBS)
+	  ctest --output-on-failure -j$(JOBS) -R '$(TSAN_TESTS)'
 
 clean:
 	rm -rf $(BUILD_DIR) build-sanitize $(CLANG_DIR) $(FUZZ_DIR) $(TSAN_DIR)
