@@ -20,7 +20,7 @@ namespace {
 
 // A pile group of the test models: head (Y, Z) and, in a plane analysis, the number of
 // piles of its row and their out-of-plane spacing.
-struct GroupSpec {
+struct GroupLayout {
   double y = 0.0;
   double z = 0.0;
   double piles = 1.0;
@@ -29,7 +29,7 @@ struct GroupSpec {
 
 // Pile groups of diameter 1 (common-diameter rule), 100 long, with the given factor
 // option; plane or space analysis.
-ModelStore GroupsOf(bool plane, int option, const std::vector<GroupSpec>& groups) {
+ModelStore GroupsOf(bool plane, int option, const std::vector<GroupLayout>& groups) {
   ModelStore store;
   store.control.analysis_type = plane ? 2 : 3;
   store.control.group_factor_option = option;
@@ -46,13 +46,13 @@ ModelStore GroupsOf(bool plane, int option, const std::vector<GroupSpec>& groups
   table.entries = {s, sentinel};
   table.pile_length = 100.0;
   store.section_properties.properties.push_back(table);
-  for (const GroupSpec& spec : groups) {
+  for (const GroupLayout& layout : groups) {
     PileGroup g;
     g.pile_property = 1;
-    g.pile_multiplier = spec.piles;
-    g.spacing = spec.spacing;
-    g.y = spec.y;
-    g.z = spec.z;
+    g.pile_multiplier = layout.piles;
+    g.spacing = layout.spacing;
+    g.y = layout.y;
+    g.z = layout.z;
     g.p_factor_y = g.y_factor_y = g.p_factor_z = g.y_factor_z = 1.0;
     store.piles.groups.push_back(g);
   }
@@ -190,8 +190,8 @@ TEST(GroupFactorEchoTest, PlaneRowsAreTheRowsOfTheEquivalentSpaceGroup) {
   const double rear = (2.0 * h.rear_corner + h.rear_middle) / 3.0;
   const std::vector<double> rows_y = {-3.0, 0.0, 3.0};
   for (const double sense : {1.0, -1.0}) {
-    std::vector<GroupSpec> rows;
-    std::vector<GroupSpec> piles;
+    std::vector<GroupLayout> rows;
+    std::vector<GroupLayout> piles;
     for (double y : rows_y) {
       rows.push_back({y, 0.0, 3.0, 3.0});
       for (double z : {-3.0, 0.0, 3.0}) piles.push_back({y, z});
