@@ -132,18 +132,9 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
   CapPassiveData passive_data;
 
   LoadSteppingProblem problem;
-  problem.dofs = kSpaceDofs;
-  problem.translations = kSpaceTranslations;
-  problem.rotations = kSpaceRotations;
+  SetRigidCapProblem(request, mixed, kSpaceDofs, kSpaceTranslations, kSpaceRotations,
+                     mixed ? PointTransfer(request.prescribed.point) : Matrix6{}, problem);
   problem.resistance_forces = false;
-  problem.is_combination = request.is_combination;
-  problem.loads = request.loads;
-  problem.mixed = mixed;
-  if (mixed) {
-    problem.load_flags = request.prescribed.load_flags;
-    problem.prescribed = request.prescribed.values;
-    problem.point_transfer = PointTransfer(request.prescribed.point);
-  }
   problem.force = [&](const Vector6& u, ErrorCode& s) {
     ctx.warning_sink = &files.channel(FileRole::kWarningScratch);
     Vector6 f = FVEC(ctx, u, s);
@@ -201,6 +192,22 @@ void SolveRigidCap(ModelStore& store, FileSet& files, PileHeadResponder& respond
     };
   }
   CompleteRigidCapSolution(store, sink, request, outcome, request.loads, tail, result, status);
+}
+
+void SetRigidCapProblem(const RigidCapRequest& request, bool mixed, int dofs, std::span<const int> translations,
+                        std::span<const int> rotations, const Matrix6& point_transfer,
+                        LoadSteppingProblem& problem) {
+  problem.dofs = dofs;
+  problem.translations = translations;
+  problem.rotations = rotations;
+  problem.is_combination = request.is_combination;
+  problem.loads = request.loads;
+  problem.mixed = mixed;
+  if (mixed) {
+    problem.load_flags = request.prescribed.load_flags;
+    problem.prescribed = request.prescribed.values;
+    problem.point_transfer = point_transfer;
+  }
 }
 
 void CompleteRigidCapSolution(const ModelStore& store, CapSolutionReport& sink, const RigidCapRequest& request,

@@ -137,6 +137,14 @@ struct RigidCapTail {
 // outcome (the equivalent load is the load fraction reached times `loads`); then, with
 // status 0, either the equivalent stiffnesses of the estimation's pass, or TABLE L, the
 // pile results of the request and the partial-load warning.
+// The fields of the load-stepping problem a request sets in both analyses: the
+// freedoms and their translation and rotation components, the loads, and for a case
+// with specified displacements (`mixed`) the flags, the values and the transfer to the
+// point of definition. The caller zeroes loads outside its freedoms.
+void SetRigidCapProblem(const RigidCapRequest& request, bool mixed, int dofs, std::span<const int> translations,
+                        std::span<const int> rotations, const Matrix6& point_transfer,
+                        LoadSteppingProblem& problem);
+
 void CompleteRigidCapSolution(const ModelStore& store, CapSolutionReport& sink, const RigidCapRequest& request,
                               const LoadSteppingOutcome& outcome, const Vector6& loads, const RigidCapTail& tail,
                               RigidCapResult& result, ErrorCode& status);

@@ -112,19 +112,10 @@ void SolveRigidCap2D(ModelStore& store, FileSet& files, PileHeadResponder& respo
   };
 
   LoadSteppingProblem problem;
-  problem.dofs = kPlaneDofs;
-  problem.translations = kPlaneTranslations;
-  problem.rotations = kPlaneRotations;
+  SetRigidCapProblem(request, mixed, kPlaneDofs, kPlaneTranslations, kPlaneRotations,
+                     mixed ? PlanePointTransfer(request.prescribed.point) : Matrix6{}, problem);
   problem.resistance_forces = true;
-  problem.is_combination = request.is_combination;
-  problem.loads = request.loads;
   for (int a = kPlaneDofs; a < kCapDofs; ++a) problem.loads[Index(a)] = 0.0;
-  problem.mixed = mixed;
-  if (mixed) {
-    problem.load_flags = request.prescribed.load_flags;
-    problem.prescribed = request.prescribed.values;
-    problem.point_transfer = PlanePointTransfer(request.prescribed.point);
-  }
   problem.force = [&](const Vector6& u, ErrorCode& s) {
     ctx.warning_sink = &files.channel(FileRole::kWarningScratch);
     const Vector6 f = resistance(u, s);
