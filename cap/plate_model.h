@@ -51,6 +51,24 @@ struct PlatePointRow {
   PlateRow values{};
 };
 
+// A load or spring per unit area over one element (element number from 1).
+struct PlateElementRow {
+  int element = 0;
+  PlateRow values{};
+};
+
+// A load or spring per unit length along one side of an element, on one freedom.
+// side: 1 to 4, the side from corner `side` to the next corner anticlockwise (the side
+// of mid-side node 4 + side). dof: 1 to 6 in the order of the nodal freedoms. values:
+// at the side's first corner, its middle and its second corner (the middle value is not
+// used by a 4-node element, whose load varies linearly along the side).
+struct PlateEdgeRow {
+  int element = 0;
+  int side = 0;
+  int dof = 0;
+  std::array<double, 3> values{};
+};
+
 // The load stepping of the plate run: load levels TCUR = TINI + DT, + 2 DT, ... up to
 // TEND, DT halved on a failed increment down to DTMIN, at most MAXITER iterations per
 // increment. `tolerance` is carried for the files and not used: the iteration converges
@@ -78,6 +96,10 @@ struct PlateModel {
   std::vector<PlateNodalRow> nodal_springs;
   std::vector<PlatePointRow> point_loads;
   std::vector<PlatePointRow> point_springs;
+  std::vector<PlateElementRow> element_loads;    // per unit area
+  std::vector<PlateElementRow> element_springs;  // per unit area
+  std::vector<PlateEdgeRow> edge_loads;          // per unit length
+  std::vector<PlateEdgeRow> edge_springs;        // per unit length
   // Pile heads in pile order: pile i of the model's pile groups is piles[i - 1].
   std::vector<PlatePoint> piles;
   bool pile_coupling = true;  // KPILE > 0
