@@ -117,6 +117,17 @@ CommandLineParse ParseCommandLine(std::span<const std::string_view> args) {
       }
     } else if (!only_names && word == "--keep-scratch") {
       command.keep_scratch = true;
+    } else if (!only_names && (word == "--plate-model" || word.starts_with("--plate-model="))) {
+      if (command.plate_model) return Failure("--plate-model given more than once");
+      std::string_view value;
+      if (word == "--plate-model") {
+        if (i + 1 >= args.size()) return Failure("--plate-model needs a plate model file");
+        value = args[++i];
+      } else {
+        value = word.substr(std::string_view("--plate-model=").size());
+      }
+      if (value.empty()) return Failure("--plate-model needs a plate model file");
+      command.plate_model = std::filesystem::path(value);
     } else if (!only_names && word == "--no-json") {
       command.results_data = false;
     } else if (!only_names && word.starts_with("-") && word.size() > 1) {
@@ -134,6 +145,7 @@ CommandLineParse ParseCommandLine(std::span<const std::string_view> args) {
 
 std::string UsageText() {
   return "Usage: quarl run INPUT [--out DIR] [--threads N] [--keep-scratch] [--no-json]\n"
+         "                 [--plate-model FILE]\n"
          "       quarl plot RESULTS.json [--case N] [--combination N] [--group G] [--out DIR]\n"
          "                               [--format png|svg|pdf]\n"
          "       quarl plot DIR/summary.json --against PARAMETER [--result NAME] [--out DIR]\n"
@@ -159,6 +171,12 @@ std::string UsageText() {
          "  --keep-scratch  keep the run's private folder DIR/.quarl-run-<name>-<process id>\n"
          "                  (Names.dat, progress, stop, scratch and trace files) after the run\n"
          "  --no-json       do not write the results data file (case.json)\n"
+         "  --plate-model FILE\n"
+         "                  with a flexible cap (option 1), every load case and combination\n"
+         "                  reads its plate (mesh, material, restraints, springs, loads, pile\n"
+         "                  positions, load stepping) from FILE instead of generating it, and\n"
+         "                  the case's cap load is added at the load origin; FILE is only read.\n"
+         "                  Option 2 writes a starting FILE per case: <name>_case<N>_plate.pmd\n"
          "  --help          show this text and exit\n"
          "  --version       show the version and exit\n"
          "\n"

@@ -160,6 +160,19 @@ int RunAnalysis(const CommandLine& command, const FrontEndStreams& io, EngineEnt
   if (!command.results_data) names.paths[kResultsDataLine - kFirstPathLine].clear();
   if (std::string problem = FindNamesFileProblem(names); !problem.empty()) return Refuse(io.err, problem);
   if (std::string collision = FindNameCollision(names); !collision.empty()) return Refuse(io.err, collision);
+  fs::path plate_model;
+  if (command.plate_model) {
+    if (!fs::exists(*command.plate_model, ec)) {
+      return Refuse(io.err, "cannot find the plate model file " + Quoted(*command.plate_model));
+    }
+    if (!fs::is_regular_file(*command.plate_model, ec)) {
+      return Refuse(io.err, "the plate model file " + Quoted(*command.plate_model) + " is not a file");
+    }
+    plate_model = fs::absolute(*command.plate_model, ec).lexically_normal();
+    if (std::string problem = FindPlateModelProblem(names, plate_model); !problem.empty()) {
+      return Refuse(io.err, problem);
+    }
+  }
 
   fs::create_directories(names.report_dir, ec);
   if (ec) return Refuse(io.err, "cannot create the output folder " + Quoted(names.report_dir) + ": " + ec.message());
@@ -169,7 +182,7 @@ int RunAnalysis(const CommandLine& command, const FrontEndStreams& io, EngineEnt
     return Refuse(io.err, "cannot create the run folder " + Quoted(names.run_folder) + ": " + create_error.message());
   }
   const int threads = command.threads > 0 ? command.threads : EveryCore();
-  if (!WriteWholeFile(names.names_file, FormatNamesFile(names, QUARL_VERSION_TEXT, threads))) {
+  if (!WriteWholeFile(names.names_file, FormatNamesFile(names, QUARL_VERSION_TEXT, threads, plate_model))) {
     return Refuse(io.err, "cannot write " + Quoted(names.names_file));
   }
   // Old runtime and status files would be read as this run's if the engine ended

@@ -114,7 +114,27 @@ std::string FindNameCollision(const RunFileNames& names) {
   return {};
 }
 
-std::string FormatNamesFile(const RunFileNames& names, std::string_view version_text, int threads) {
+std::string FindPlateModelProblem(const RunFileNames& names, const fs::path& plate_model) {
+  const std::string text = plate_model.string();
+  const std::string shown = "the plate model file " + Quoted(plate_model);
+  if (text.size() > kNamesPathWidth) {
+    return shown + " has a path of " + std::to_string(text.size()) + " characters; Names.dat holds at most " +
+           std::to_string(kNamesPathWidth);
+  }
+  if (text.find_first_of("\n\r") != std::string::npos) return shown + " holds a line break and cannot be written into Names.dat";
+  if (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+    return shown + " ends in a blank, which Names.dat cannot carry";
+  }
+  if (SameFile(plate_model, names.names_file)) return shown + " is the run-control file Names.dat of the run";
+  for (std::size_t i = 0; i < kRunFileRoles.size(); ++i) {
+    if (names.paths[i].empty() || !SameFile(plate_model, names.paths[i])) continue;
+    return shown + " is the " + std::string(kRunFileRoles[i].role) + " of the run";
+  }
+  return {};
+}
+
+std::string FormatNamesFile(const RunFileNames& names, std::string_view version_text, int threads,
+                            const fs::path& plate_model) {
   assert(version_text.size() <= kNamesShortWidth);
   std::string text;
   text += PadTo(version_text, kNamesShortWidth) + "\n";
@@ -123,6 +143,7 @@ std::string FormatNamesFile(const RunFileNames& names, std::string_view version_
   text += "quarl run\n";
   for (const fs::path& path : names.paths) text += path.string() + "\n";
   text += (threads > 0 ? std::to_string(threads) : std::string()) + "\n";
+  if (!plate_model.empty()) text += plate_model.string() + "\n";
   return text;
 }
 

@@ -32,6 +32,7 @@ inline constexpr int kNamesFileLineCount = 29;
 inline constexpr int kFirstPathLine = 5;
 inline constexpr int kLastPathLine = 28;
 inline constexpr int kThreadsLine = 29;
+inline constexpr int kPlateModelLine = 30;  // optional: written only with --plate-model
 inline constexpr int kPathLineCount = kLastPathLine - kFirstPathLine + 1;  // 24
 inline constexpr std::size_t kNamesPathWidth = 256;  // lines 2, 3 and 5..28
 inline constexpr std::size_t kNamesShortWidth = 12;  // lines 1 and 4
@@ -121,10 +122,17 @@ std::string FindNamesFileProblem(const RunFileNames& names);
 // Names.dat. Empty when every file is distinct.
 std::string FindNameCollision(const RunFileNames& names);
 
+// A reason why `plate_model` (absolute) cannot be the run's plate model file: a path
+// Names.dat cannot carry (as FindNamesFileProblem), or a file of the run (Names.dat
+// included, the input data file too). Empty when it can.
+std::string FindPlateModelProblem(const RunFileNames& names, const std::filesystem::path& plate_model);
+
 // The text of Names.dat: 29 lines, each ended by a newline (an empty path: an empty
 // line). Line 1 is `version_text` blank-padded to 12 characters (it must not be longer);
 // line 29 holds `threads` when it is positive and is empty otherwise (the load cases
-// keep their own counts).
-std::string FormatNamesFile(const RunFileNames& names, std::string_view version_text, int threads = 0);
+// keep their own counts). With a `plate_model` path a line 30 names it (the plate of
+// every load case of a flexible cap, see engine/quarl_engine.h).
+std::string FormatNamesFile(const RunFileNames& names, std::string_view version_text, int threads = 0,
+                            const std::filesystem::path& plate_model = {});
 
 }  // namespace quarl::app

@@ -6,12 +6,39 @@
 
 namespace quarl {
 
+namespace {
+
+void SolveModel(ModelStore& store, PileHeadResponder& responder, PileLoopWorkspace& loops, CapIterationFlags& flags,
+                ReportChannel* warning_sink, const Vector6& cap_load, PlateRunReport& report,
+                FlexibleCapResult& result, ErrorCode& status);
+
+}  // namespace
+
 void SolveFlexibleCap(ModelStore& store, PileHeadResponder& responder, PileLoopWorkspace& loops,
                       CapIterationFlags& flags, ReportChannel* warning_sink, const Vector6& cap_load,
                       PlateRunReport& report, FlexibleCapResult& result, std::string& message, ErrorCode& status) {
   result = FlexibleCapResult{};
   if (status != error::kNone) return;
   result.model = BuildPlateModel(store, cap_load, message, status);
+  SolveModel(store, responder, loops, flags, warning_sink, cap_load, report, result, status);
+}
+
+void SolveFlexibleCap(ModelStore& store, PileHeadResponder& responder, PileLoopWorkspace& loops,
+                      CapIterationFlags& flags, ReportChannel* warning_sink, const Vector6& cap_load,
+                      const PlateModel& file_model, PlateRunReport& report, FlexibleCapResult& result,
+                      std::string& message, ErrorCode& status) {
+  result = FlexibleCapResult{};
+  if (status != error::kNone) return;
+  result.model = file_model;
+  AddCapLoad(store, cap_load, result.model, message, status);
+  SolveModel(store, responder, loops, flags, warning_sink, cap_load, report, result, status);
+}
+
+namespace {
+
+void SolveModel(ModelStore& store, PileHeadResponder& responder, PileLoopWorkspace& loops, CapIterationFlags& flags,
+                ReportChannel* warning_sink, const Vector6& cap_load, PlateRunReport& report,
+                FlexibleCapResult& result, ErrorCode& status) {
   if (status != error::kNone) return;
   flags.pass_mode = kPassIterate;
   flags.pile_warnings_enabled = false;
@@ -45,5 +72,7 @@ void SolveFlexibleCap(ModelStore& store, PileHeadResponder& responder, PileLoopW
     for (int a = 0; a < kCapDofs; ++a) result.head_forces[i][a] = -r[a];
   }
 }
+
+}  // namespace
 
 }  // namespace quarl

@@ -2,7 +2,8 @@
 // The flexible cap of one load case or combination: the plate model generated from the
 // input and the case's load, solved on the piles' per-pile analysis.
 //
-// The model comes from BuildPlateModel (cap/plate_model_generator.h); the piles act
+// The model comes from BuildPlateModel (cap/plate_model_generator.h) or from a plate
+// model file with the case's load added; the piles act
 // through GroupPlatePileSprings (cap/plate_pile_springs.h) with the cap iteration's
 // flags, so that the pile analyses are those of the rigid cap. After the stepping,
 // when at least one increment converged, every pile is analysed once more at its final
@@ -38,5 +39,14 @@ struct FlexibleCapResult {
 void SolveFlexibleCap(ModelStore& store, PileHeadResponder& responder, PileLoopWorkspace& loops,
                       CapIterationFlags& flags, ReportChannel* warning_sink, const Vector6& cap_load,
                       PlateRunReport& report, FlexibleCapResult& result, std::string& message, ErrorCode& status);
+
+// The same with the plate read from a plate model file (mesh, material, restraints,
+// springs, loads, piles located, stepping) in place of the generated one: the case's
+// cap load is added at the load origin as the generator places it (AddCapLoad), on top
+// of the file's own loads. Pile i of the file is pile group i of the store.
+void SolveFlexibleCap(ModelStore& store, PileHeadResponder& responder, PileLoopWorkspace& loops,
+                      CapIterationFlags& flags, ReportChannel* warning_sink, const Vector6& cap_load,
+                      const PlateModel& file_model, PlateRunReport& report, FlexibleCapResult& result,
+                      std::string& message, ErrorCode& status);
 
 }  // namespace quarl

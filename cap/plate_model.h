@@ -89,6 +89,9 @@ struct PlateModel {
   int nodes_per_element = 8;  // 4, 8 or 9
   int gauss_points = 2;       // per direction, 1 to 3
   std::vector<std::array<double, 2>> coords;  // node i at index i - 1
+  // The labels a model file gives its nodes (node i at index i - 1, 0 for a node the
+  // file never lists); empty for a generated model, whose labels are the node numbers.
+  std::vector<int> node_labels;
   std::vector<PlateElementRecord> elements;   // element e at index e - 1
   std::vector<PlateMaterial> materials;
   std::vector<PlateRestraint> restraints;

@@ -97,11 +97,10 @@ GeneratedPlateInput GeneratePlateInput(const ModelStore& store, const Vector6& c
   return in;
 }
 
-PlateModel BuildPlateModel(const ModelStore& store, const Vector6& cap_load, std::string& message,
-                           ErrorCode& status) {
+PlateModel GeneratePlateModel(const ModelStore& store, std::string& message, ErrorCode& status) {
   PlateModel model;
   if (status != error::kNone) return model;
-  GeneratedPlateInput in = GeneratePlateInput(store, cap_load);
+  const GeneratedPlateInput in = GeneratePlateInput(store, Vector6{});
   if (in.mesh.elements.empty() || !(store.cap.length_yy > 0.0) || !(store.cap.width_zz > 0.0) ||
       !(store.cap.thickness_xx > 0.0)) {
     message = "THE FLEXIBLE CAP NEEDS AT LEAST ONE ELEMENT EACH WAY (NEL1, NEL2) AND A POSITIVE CAP LENGTH, WIDTH AND THICKNESS";
@@ -127,37 +126,8 @@ PlateModel BuildPlateModel(const ModelStore& store, const Vector6& cap_load, std
   }
   model.materials.push_back(in.material);
   model.stepping = in.stepping;
-
-  // The ring stays inside the plate: no further from the origin than its nearest edge.
-  const double y_low = in.mesh.yz.front()[0], y_high = in.mesh.yz.back()[0];
-  const double z_high = in.mesh.yz.front()[1], z_low = in.mesh.yz.back()[1];
-  const double edge = std::min({-y_low, y_high, -z_low, z_high});
-  if (!(edge >= 0.0)) {
-    message = "THE ORIGIN OF THE CAP LOAD LIES OUTSIDE THE FLEXIBLE CAP (CHECK Y0 AND Z0)";
-    status = error::kInputData;
-    return model;
-  }
-  const double radius = std::min(in.ring_radius, edge);
-  const std::vector<GeneratedLoad> loads = CapLoadRecords(cap_load, radius > 0.0 ? radius : in.ring_radius);
-  for (const GeneratedLoad& l : loads) {
-    PlatePointRow row;
-    row.at.x = l[1];
-    row.at.y = l[2];
-    row.values = GroupToPlate({l[3], l[4], l[5], l[6], l[7], l[8]});
-    model.point_loads.push_back(row);
-  }
-  if (std::abs(cap_load[3]) > 1e-10 && !(radius > 0.0)) {
-    message = "THE ORIGIN OF THE CAP LOAD LIES ON AN EDGE OF THE FLEXIBLE CAP: THE TWISTING MOMENT CANNOT BE APPLIED";
-    status = error::kInputData;
-    return model;
-  }
   for (const GeneratedPile& p : in.piles) model.piles.push_back(PlatePoint{p.head[1], p.head[2]});
   model.pile_coupling = true;
-
-  std::vector<PlatePoint> points;
-  for (const PlatePointRow& r : model.point_loads) points.push_back(r.at);
-  LocatePlatePoints(model, points);
-  for (std::size_t i = 0; i < points.size(); ++i) model.point_loads[i].at = points[i];
   LocatePlatePoints(model, model.piles);
   for (std::size_t i = 0; i < model.piles.size(); ++i) {
     if (model.piles[i].element == 0) {
@@ -166,6 +136,57 @@ PlateModel BuildPlateModel(const ModelStore& store, const Vector6& cap_load, std
       return model;
     }
   }
+  return model;
+}
+
+void AddCapLoad(const ModelStore& store, const Vector6& cap_load, PlateModel& model, std::string& message,
+                ErrorCode& status) {
+  if (status != error::kNone || model.coords.empty()) return;
+  // The ring stays inside the plate: no further from the origin than the nearest edge
+  // of the mesh's bounding box.
+  double x_low = model.coords[0][0], x_high = x_low, y_low = model.coords[0][1], y_high = y_low;
+  for (const auto& c : model.coords) {
+    x_low = std::min(x_low, c[0]);
+    x_high = std::max(x_high, c[0]);
+    y_low = std::min(y_low, c[1]);
+    y_high = std::max(y_high, c[1]);
+  }
+  const double edge = std::min({-x_low, x_high, -y_low, y_high});
+  if (!(edge >= 0.0)) {
+    message = "THE ORIGIN OF THE CAP LOAD LIES OUTSIDE THE FLEXIBLE CAP (CHECK Y0 AND Z0)";
+    status = error::kInputData;
+    return;
+  }
+  const double ring_radius = std::min({store.cap.length_yy, store.cap.thickness_xx, store.cap.width_zz});
+  const double radius = std::min(ring_radius, edge);
+  if (std::abs(cap_load[3]) > kRingTolerance && !(radius > 0.0)) {
+    message = "THE ORIGIN OF THE CAP LOAD LIES ON AN EDGE OF THE FLEXIBLE CAP: THE TWISTING MOMENT CANNOT BE APPLIED";
+    status = error::kInputData;
+    return;
+  }
+  const std::vector<GeneratedLoad> loads = CapLoadRecords(cap_load, radius > 0.0 ? radius : ring_radius);
+  std::vector<PlatePoint> points;
+  for (const GeneratedLoad& l : loads) points.push_back(PlatePoint{l[1], l[2]});
+  LocatePlatePoints(model, points);
+  for (std::size_t i = 0; i < loads.size(); ++i) {
+    if (points[i].element == 0) {
+      message = i == 0 ? "THE ORIGIN OF THE CAP LOAD LIES OUTSIDE THE MESH OF THE FLEXIBLE CAP"
+                       : "THE TORSION RING OF THE CAP LOAD LEAVES THE MESH OF THE FLEXIBLE CAP";
+      status = error::kInputData;
+      return;
+    }
+    PlatePointRow row;
+    row.at = points[i];
+    const GeneratedLoad& l = loads[i];
+    row.values = GroupToPlate({l[3], l[4], l[5], l[6], l[7], l[8]});
+    model.point_loads.push_back(row);
+  }
+}
+
+PlateModel BuildPlateModel(const ModelStore& store, const Vector6& cap_load, std::string& message,
+                           ErrorCode& status) {
+  PlateModel model = GeneratePlateModel(store, message, status);
+  AddCapLoad(store, cap_load, model, message, status);
   return model;
 }
 

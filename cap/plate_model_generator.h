@@ -72,11 +72,21 @@ struct GeneratedPlateInput {
 // arrangement) and the case's load at the origin. ring_radius: min(L, W, T).
 GeneratedPlateInput GeneratePlateInput(const ModelStore& store, const Vector6& cap_load);
 
-// The model the plate analysis solves: nodes at (Y, Z), elements anticlockwise, the
-// load records and piles located and turned into plate freedoms. The ring radius is
-// held inside the plate: it is min(L, W, T, distance from the origin to the plate's
-// nearest edge). A load origin outside the plate, or a model without elements, is an
-// input error: `message` says which and status is error::kInputData.
+// The generated plate without the cap load, as the plate analysis solves it: nodes at
+// (Y, Z), elements anticlockwise, material, load stepping and the piles located. A
+// model without elements, a material the element cannot use or a pile outside the
+// plate is an input error: `message` says which and status is error::kInputData.
+PlateModel GeneratePlateModel(const ModelStore& store, std::string& message, ErrorCode& status);
+
+// Adds the case's cap load to a plate model as the generator places it: the load at the
+// origin and, when |P4| > 1e-10, the torsion ring of radius min(L, W, T, distance from
+// the origin to the nearest edge of the mesh's bounding box), each located in the mesh
+// and turned into plate freedoms, after the model's own point loads. A load origin
+// or ring point outside the mesh is an input error (message, error::kInputData).
+void AddCapLoad(const ModelStore& store, const Vector6& cap_load, PlateModel& model, std::string& message,
+                ErrorCode& status);
+
+// The generated model with the case's cap load: GeneratePlateModel, then AddCapLoad.
 PlateModel BuildPlateModel(const ModelStore& store, const Vector6& cap_load, std::string& message,
                            ErrorCode& status);
 

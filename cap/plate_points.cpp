@@ -22,6 +22,7 @@ namespace {
 constexpr double kLocateTolerance = 1e-10;
 constexpr int kLocateMaxIterations = 50;
 constexpr int kLocateMinIterations = 2;
+constexpr double kSideTolerance = 1e-12;
 
 bool LocateInElement(std::span<const std::array<double, 2>> coords, PlatePoint& p) {
   const int n = static_cast<int>(coords.size());
@@ -51,9 +52,10 @@ bool LocateInElement(std::span<const std::array<double, 2>> coords, PlatePoint& 
     const double es = std::abs(dsv) / std::max(std::abs(s), 1.0);
     const double et = std::abs(dtv) / std::max(std::abs(t), 1.0);
     if (it >= kLocateMinIterations && es < kLocateTolerance && et < kLocateTolerance) {
-      if (s < -1.0 || s > 1.0 || t < -1.0 || t > 1.0) return false;
-      p.s = s;
-      p.t = t;
+      // A point on a side may come out a rounding error beyond it: it lies on the side.
+      if (std::abs(s) > 1.0 + kSideTolerance || std::abs(t) > 1.0 + kSideTolerance) return false;
+      p.s = std::clamp(s, -1.0, 1.0);
+      p.t = std::clamp(t, -1.0, 1.0);
       return true;
     }
   }

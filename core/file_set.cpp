@@ -64,6 +64,9 @@ RunNames ReadNamesFile(const std::filesystem::path& names_path, std::string& mes
     names.paths[r] = std::string(TrimTrailingBlanks(FixedField(lines[kNamesLine[r] - 1], kNamesPathWidth)));
   }
   if (std::getline(in, line)) names.threads_override = ParseThreadsLine(line);
+  if (std::getline(in, line)) {
+    names.plate_model = std::string(TrimTrailingBlanks(FixedField(line, kNamesPathWidth)));
+  }
   return names;
 }
 

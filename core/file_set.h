@@ -7,7 +7,10 @@
 // line 28 names the results data file; when it is missing or blank the run writes none.
 // An optional line 29 holds a thread count that replaces the thread count of every load
 // case and combination: a whole number from 1 up, blanks around it allowed. Anything
-// else on line 29, or no line 29, leaves each case its own count.
+// else on line 29, or no line 29, leaves each case its own count. An optional line 30
+// names a plate model file: with the flexible-cap option 1 every load case and
+// combination reads its plate from that file instead of generating it (see
+// engine/flexible_cap_entry.h); an empty line or no line 30 means none.
 
 #include <array>
 #include <cstddef>
@@ -54,6 +57,7 @@ enum class FileRole : int {
 inline constexpr int kNamesLineCount = 27;          // lines every Names.dat must hold
 inline constexpr int kNamesOptionalLineCount = 1;   // line 28, the results data file
 inline constexpr int kNamesThreadsLine = 29;        // optional thread count
+inline constexpr int kNamesPlateModelLine = 30;     // optional plate model file
 inline constexpr std::size_t kNamesPathWidth = 256;
 inline constexpr std::size_t kNamesShortWidth = 12;
 
@@ -69,6 +73,7 @@ struct RunNames {
   std::array<std::string, 3> unused;       // lines 2-4
   std::array<std::filesystem::path, static_cast<int>(FileRole::kCount)> paths;  // trimmed
   std::int32_t threads_override = 0;       // line 29; 0: none
+  std::filesystem::path plate_model;       // line 30, trimmed; empty: none
   const std::filesystem::path& of(FileRole role) const { return paths[static_cast<int>(role)]; }
 };
 

@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "cap/flexible_cap.h"
+#include "cap/plate_model_generator.h"
+#include "input/plate_model_reader.h"
 #include "core/report_format.h"
 #include "results/cap_iteration_report.h"
 #include "results/cap_report_writer.h"
@@ -51,6 +53,37 @@ void WriteHeadings(ModelStore& store, FileSet& files) {
   }
 }
 
+// The plate model file is read, never written: refused when it is a file of the run or
+// one of the case's plate files.
+bool RefuseModelFileClash(FileSet& files, const PlatePaths& paths, ErrorCode& status) {
+  const std::filesystem::path& model = files.names.plate_model;
+  std::string clash;
+  ErrorCode code = error::kNone;
+  for (int r = 0; r < static_cast<int>(FileRole::kCount) && clash.empty(); ++r) {
+    if (r == static_cast<int>(FileRole::kInput) || !SameFile(model, files.names.paths[static_cast<std::size_t>(r)])) {
+      continue;
+    }
+    clash = "IS A FILE OF THE RUN (NAMES.DAT LINE " + std::to_string(NamesLineOf(static_cast<FileRole>(r))) + ")";
+    code = error::kInputFileOpen;
+  }
+  if (clash.empty() && SameFile(model, files.names.of(FileRole::kInput))) {
+    clash = "IS THE INPUT DATA FILE";
+    code = error::kInputFileOpen;
+  }
+  for (const auto* p : {&paths.names, &paths.keyword, &paths.model, &paths.output, &paths.step_data, &paths.log,
+                        &paths.analysis}) {
+    if (!clash.empty()) break;
+    if (!SameFile(model, *p)) continue;
+    clash = "WOULD BE OVERWRITTEN BY THE PLATE FILE " + p->string();
+    code = error::kOutputFileCreate;
+  }
+  if (clash.empty()) return true;
+  WriteFreeForm(files.runtime(), "** ERROR **  THE PLATE MODEL FILE " + model.string() + " " + clash);
+  files.runtime().Flush();
+  status = code;
+  return false;
+}
+
 }  // namespace
 
 PlatePaths PlatePathsFor(const ModelStore& store, const FileSet& files) {
@@ -66,6 +99,7 @@ PlatePaths PlatePathsFor(const ModelStore& store, const FileSet& files) {
   p.output = dir / (stem + "_plate.out");
   p.step_data = dir / (stem + "_plate.stp");
   p.log = dir / (stem + "_plate.log");
+  p.analysis = dir / (stem + "_plate.pmd");
   return p;
 }
 
@@ -87,8 +121,13 @@ void FlexibleCapEntry(ModelStore& store, FileSet& files, PileHeadResponder& resp
   if (status != error::kNone) return;
   const bool in_memory = files.results().in_memory();
   const PlatePaths paths = PlatePathsFor(store, files);
+  const bool model_only = store.control.flexible_cap_option == kFlexibleCapModelOnly;
+  const std::filesystem::path& model_file = files.names.plate_model;
+  const bool read_model = !model_only && !model_file.empty();
+  if (read_model && !RefuseModelFileClash(files, paths, status)) return;
   if (!in_memory) {
-    for (const auto* p : {&paths.names, &paths.keyword, &paths.model, &paths.output, &paths.step_data, &paths.log}) {
+    for (const auto* p : {&paths.names, &paths.keyword, &paths.model, &paths.output, &paths.step_data, &paths.log,
+                          &paths.analysis}) {
       for (int r = 0; r < static_cast<int>(FileRole::kCount); ++r) {
         if (!SameFile(*p, files.names.paths[static_cast<std::size_t>(r)])) continue;
         WriteFreeForm(files.runtime(), "** ERROR **  THE PLATE FILE " + p->string() +
@@ -100,7 +139,6 @@ void FlexibleCapEntry(ModelStore& store, FileSet& files, PileHeadResponder& resp
       }
     }
   }
-  const bool model_only = store.control.flexible_cap_option == kFlexibleCapModelOnly;
   if (!model_only) WriteHeadings(store, files);
 
   const auto write_file = [&](const std::filesystem::path& path, const std::string& text) {
@@ -121,9 +159,22 @@ void FlexibleCapEntry(ModelStore& store, FileSet& files, PileHeadResponder& resp
     write_file(paths.model, PlateModelFileText(in));
     write_file(paths.keyword, PlateKeywordFileText(in));
     if (status != error::kNone) return;
+    // The generated plate without the case's load, in the layout a plate model file is
+    // read in: the start of an engineer's own model.
+    std::string message;
+    ErrorCode plate_status = error::kNone;
+    const PlateModel plate = GeneratePlateModel(store, message, plate_status);
+    if (plate_status == error::kNone) write_file(paths.analysis, PlateAnalysisFileText(plate));
+    if (status != error::kNone) return;
     for (FileRole role : {FileRole::kResults, FileRole::kRuntime}) {
       WriteFreeForm(files.channel(role), "PLATE MODEL OF THE FLEXIBLE CAP WRITTEN, NOT ANALYSED: " + paths.model.string());
       WriteFreeForm(files.channel(role), "PLATE KEYWORD FILE: " + paths.keyword.string());
+      if (plate_status == error::kNone) {
+        WriteFreeForm(files.channel(role), "PLATE MODEL FILE FOR --plate-model (WITHOUT THE CASE LOAD): " +
+                                               paths.analysis.string());
+      } else {
+        WriteFreeForm(files.channel(role), "** WARNING **  NO PLATE MODEL FILE FOR --plate-model: " + message);
+      }
     }
     return;
   }
@@ -133,13 +184,29 @@ void FlexibleCapEntry(ModelStore& store, FileSet& files, PileHeadResponder& resp
       !OpenPlateChannel(files, log, paths.log, status)) {
     return;
   }
-  output.PutLine(" FLEXIBLE PILE CAP");
   PlateReportWriter writer(output, step_data, log, files.runtime());
   FlexibleCapResult result;
   std::string message;
   CapReportWriter cap_report(files, store, false);
-  SolveFlexibleCap(store, responder, work.loops, work.flags, &files.channel(FileRole::kWarningScratch),
-                   loads.load_at_origin, writer, result, message, status);
+  if (read_model) {
+    PlateModel file_model;
+    ReadPlateModelFile(model_file, store.piles.group_count, PlateModelReadChannels{output, log, files.runtime()},
+                       file_model, status);
+    if (status != error::kNone) {
+      WriteFreeForm(files.results(), "** ERROR **  THE PLATE MODEL FILE " + model_file.string() +
+                                         " CANNOT BE USED: SEE THE RUNTIME FILE");
+      output.Close();
+      step_data.Close();
+      log.Close();
+      return;
+    }
+    SolveFlexibleCap(store, responder, work.loops, work.flags, &files.channel(FileRole::kWarningScratch),
+                     loads.load_at_origin, file_model, writer, result, message, status);
+  } else {
+    output.PutLine(" FLEXIBLE PILE CAP");
+    SolveFlexibleCap(store, responder, work.loops, work.flags, &files.channel(FileRole::kWarningScratch),
+                     loads.load_at_origin, writer, result, message, status);
+  }
   writer.Finish();
   const bool failed_output = output.failed() || step_data.failed() || log.failed();
   output.Close();

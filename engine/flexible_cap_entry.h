@@ -19,9 +19,24 @@
 //   bent_case2_plate.out   plate output file
 //   bent_case2_plate.stp   plate step-data file
 //   bent_case2_plate.log   plate log file
+//   bent_case2_plate.pmd   the generated plate without the case's load, in the layout
+//                          of a plate model file (written by option 2)
 // ("combo" in place of "case" for a load combination). A plate path that names a file
 // of the run (Names.dat) is refused with error::kOutputFileCreate before anything is
 // written. A run held in memory keeps its plate files in memory too.
+//
+// Plate model file (Names.dat line 30, `quarl run --plate-model FILE`). With option 1
+// every case reads its plate from that file (input/plate_model_reader.h: mesh,
+// material, restraints, springs, loads, pile positions, stepping) instead of
+// generating it, and the case's cap load is added at the load origin as the generator
+// places it (the load and the torsion ring), on top of the file's own loads. Pile i of
+// the file is pile group i of the input; a file with another number of piles is a
+// located input error. The file is opened for reading only; one that is a file of the
+// run or the input data file is refused with error::kInputFileOpen, one that a plate
+// file of the case would overwrite with error::kOutputFileCreate. A file that fails
+// to read or fails its control or connectivity check (diagnosis on the plate output
+// file, the reason on the runtime file) ends the run with error::kInputData. Option 2
+// does not read it.
 
 #include <filesystem>
 #include <string>
@@ -37,7 +52,7 @@
 namespace quarl {
 
 struct PlatePaths {
-  std::filesystem::path names, keyword, model, output, step_data, log;
+  std::filesystem::path names, keyword, model, output, step_data, log, analysis;
 };
 
 // The plate paths of the current case (store.current) for the run's files.

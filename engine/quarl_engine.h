@@ -17,6 +17,14 @@
 //   line 29       optional: a whole number from 1 up, the thread count of every load
 //                 case and combination, replacing each case's own count; an empty
 //                 line, anything else or no line 29 leaves each case its own count
+//   line 30       optional: path of a plate model file. With the flexible-cap option 1
+//                 every load case and combination reads its plate from it (mesh,
+//                 material, restraints, springs, loads, pile positions, load stepping)
+//                 instead of generating it; the case's cap load is added at the load
+//                 origin. The file is only read; one that is a file of the run is
+//                 refused (status 41), a bad one is a located input error (status 43).
+//                 Option 2 writes one per case, <stem>_case<N>_plate.pmd. Empty or
+//                 missing: the plate is generated from the input.
 // Paths are at most 256 characters; relative paths are taken from the working directory.
 //
 // While IQUARL runs, the progress file holds one line about the step under way, and a

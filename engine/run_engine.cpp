@@ -42,6 +42,7 @@ void OpenRunFiles(const std::filesystem::path& working_dir, ModelStore& store, F
   files.names = ReadNamesFile(working_dir / "Names.dat", message, status);
   if (status != 0) return;
   for (auto& p : files.names.paths) p = Resolve(working_dir, p);
+  if (!files.names.plate_model.empty()) files.names.plate_model = Resolve(working_dir, files.names.plate_model);
   store.run_options.threads_override = files.names.threads_override;
 
   // The runtime file first, so that every later failure can be reported in it.
@@ -97,6 +98,13 @@ void RunEngine(const std::filesystem::path& working_dir, ErrorCode& status) {
     EchoInputData(*store, files, status);
     if (status == 0) files.CheckWrites(status);
     RejectUnavailableOptions(*store, files.runtime(), status);
+    if (status == 0 && !files.names.plate_model.empty() &&
+        store->control.flexible_cap_option != kFlexibleCapAnalysed) {
+      // Only an analysed flexible cap reads a plate model file: say so rather than
+      // leave the user thinking it was used.
+      WriteFreeForm(files.runtime(), "** WARNING **  THE PLATE MODEL FILE " + files.names.plate_model.string() +
+                                         " IS NOT USED: ONLY A FLEXIBLE CAP ANALYSED AS A PLATE (OPTION 1) READS ONE");
+    }
     if (status == 0) {
       const int print_py_request = store->control.print_py_option;
       store->curve_error = 0;

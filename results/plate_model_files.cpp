@@ -1,6 +1,7 @@
 #include "results/plate_model_files.h"
 
 #include <array>
+#include <span>
 
 #include "core/report_format.h"
 
@@ -73,7 +74,102 @@ std::string PileLine(const GeneratedPile& p) {
   return s + "\n";
 }
 
+void Full(std::string& s, double v) {
+  std::array<char, kMaxFieldWidth> b{};
+  s.append(b.data(), static_cast<std::size_t>(FormatScaled(b, 25, 16, v)));
+}
+void FullRow(std::string& s, std::span<const double> values) {
+  for (double v : values) Full(s, v);
+}
+void Line(std::string& s) { s += '\n'; }
+
 }  // namespace
+
+std::string PlateAnalysisFileText(const PlateModel& m) {
+  constexpr std::size_t kTitleWidth = 72;
+  std::string s = m.title.substr(0, kTitleWidth);
+  Line(s);
+  const auto n = [](const auto& v) { return static_cast<long long>(v.size()); };
+  for (long long v : {n(m.coords), n(m.elements), n(m.materials), static_cast<long long>(m.nodes_per_element),
+                      static_cast<long long>(m.gauss_points), n(m.restraints), n(m.nodal_loads), n(m.nodal_springs),
+                      n(m.element_loads), n(m.element_springs), n(m.point_loads), n(m.point_springs), n(m.edge_loads),
+                      n(m.edge_springs), n(m.piles), m.pile_coupling ? 1LL : 0LL}) {
+    Int(s, 8, v);
+  }
+  Line(s);
+  Full(s, m.stepping.dt);
+  Full(s, m.stepping.tini);
+  Full(s, m.stepping.tend);
+  Full(s, m.stepping.dtmin);
+  Int(s, 8, m.stepping.max_iterations);
+  Full(s, m.stepping.tolerance);
+  Line(s);
+  for (int e = 1; e <= m.element_count(); ++e) {
+    const PlateElementRecord& el = m.elements[static_cast<std::size_t>(e - 1)];
+    Int(s, 8, e);
+    Int(s, 8, el.label);
+    Int(s, 8, el.material);
+    for (int a = 0; a < m.nodes_per_element; ++a) Int(s, 8, el.nodes[static_cast<std::size_t>(a)]);
+    Line(s);
+  }
+  for (int i = 1; i <= m.node_count(); ++i) {
+    const auto k = static_cast<std::size_t>(i - 1);
+    Int(s, 8, i);
+    Int(s, 8, k < m.node_labels.size() ? m.node_labels[k] : i);
+    FullRow(s, m.coords[k]);
+    Line(s);
+  }
+  for (const PlateRestraint& r : m.restraints) {
+    Int(s, 8, r.node);
+    for (int c : r.code) Int(s, 2, c);
+    FullRow(s, r.value);
+    Line(s);
+  }
+  for (std::size_t i = 0; i < m.materials.size(); ++i) {
+    Int(s, 8, static_cast<long long>(i + 1));
+    Full(s, m.materials[i].e);
+    Full(s, m.materials[i].nu);
+    Full(s, m.materials[i].thickness);
+    Line(s);
+  }
+  for (const auto* rows : {&m.nodal_loads, &m.nodal_springs}) {
+    for (const PlateNodalRow& r : *rows) {
+      Int(s, 8, r.node);
+      FullRow(s, r.values);
+      Line(s);
+    }
+  }
+  for (const auto* rows : {&m.element_loads, &m.element_springs}) {
+    for (const PlateElementRow& r : *rows) {
+      Int(s, 8, r.element);
+      FullRow(s, r.values);
+      Line(s);
+    }
+  }
+  for (const auto* rows : {&m.point_loads, &m.point_springs}) {
+    for (const PlatePointRow& r : *rows) {
+      Full(s, r.at.x);
+      Full(s, r.at.y);
+      FullRow(s, r.values);
+      Line(s);
+    }
+  }
+  for (const auto* rows : {&m.edge_loads, &m.edge_springs}) {
+    for (const PlateEdgeRow& r : *rows) {
+      Int(s, 8, r.element);
+      Int(s, 8, r.side);
+      Int(s, 8, r.dof);
+      FullRow(s, r.values);
+      Line(s);
+    }
+  }
+  for (const PlatePoint& p : m.piles) {
+    Full(s, p.x);
+    Full(s, p.y);
+    Line(s);
+  }
+  return s;
+}
 
 std::string PlateModelFileText(const GeneratedPlateInput& in) {
   std::string s;

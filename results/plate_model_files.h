@@ -23,6 +23,13 @@
 namespace quarl {
 
 std::string PlateModelFileText(const GeneratedPlateInput& in);
+
+// A plate model in the layout the plate model file reader reads (input/plate_model_reader.h):
+// the title, the 16 control values (I8), the stepping (reals 1PE25.16, MAXITER I8),
+// then one line per record of every section, whole numbers I8 and reals 1PE25.16
+// (17 significant digits: the model reads back exactly). Node labels default to the
+// node numbers; KPILE is 1 when the piles act.
+std::string PlateAnalysisFileText(const PlateModel& model);
 std::string PlateKeywordFileText(const GeneratedPlateInput& in);
 
 }  // namespace quarl

@@ -153,3 +153,31 @@ TEST(PlotCommandTest, NoJsonTurnsTheResultsDataFileOff) {
 
 }  // namespace
 }  // namespace quarl::app
+
+namespace quarl::app {
+namespace {
+
+TEST(CommandLinePlateModelTest, TakesOnePlateModelFile) {
+  for (const std::vector<std::string_view>& args :
+       {std::vector<std::string_view>{"run", "cap.inp", "--plate-model", "my.pmd"},
+        std::vector<std::string_view>{"run", "--plate-model=my.pmd", "cap.inp"}}) {
+    const CommandLineParse parse = ParseCommandLine(args);
+    ASSERT_TRUE(parse.command) << parse.error;
+    ASSERT_TRUE(parse.command->plate_model);
+    EXPECT_EQ(*parse.command->plate_model, std::filesystem::path("my.pmd"));
+    EXPECT_EQ(parse.command->input, std::filesystem::path("cap.inp"));
+  }
+  EXPECT_FALSE(ParseCommandLine(std::vector<std::string_view>{"run", "cap.inp"}).command->plate_model);
+  for (const std::vector<std::string_view>& args :
+       {std::vector<std::string_view>{"run", "cap.inp", "--plate-model"},
+        std::vector<std::string_view>{"run", "cap.inp", "--plate-model="},
+        std::vector<std::string_view>{"run", "cap.inp", "--plate-model", "a.pmd", "--plate-model", "b.pmd"}}) {
+    const CommandLineParse parse = ParseCommandLine(args);
+    EXPECT_FALSE(parse.command);
+    EXPECT_NE(parse.error.find("--plate-model"), std::string::npos) << parse.error;
+  }
+  EXPECT_NE(UsageText().find("--plate-model FILE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quarl::app

@@ -104,6 +104,49 @@ INSTANTIATE_TEST_SUITE_P(
                     R"((^|\n)INPUT:26: error: expected THE PILE OF PILE GROUP 1 TO END ABOVE THE BOTTOM OF THE DEEPEST SOIL LAYER \(X = 80\.000 FT\), found ITS TIP AT X = 90\.000 FT, 10\.000 FT BELOW THE DEEPEST LAYER)"}),
     [](const ::testing::TestParamInfo<LocatedCase>& info) { return info.param.name; });
 
+// A flexible cap on the engineer's own plate: the bundled plate model of the bundled
+// flexible-cap example, then a plate model with the wrong number of piles.
+TEST(FrontEndProgramPlateModelTest, RunsTheBundledPlateModel) {
+  TestFolder folder;
+  const fs::path input = folder.Write("cap.inp", Example("flexible_cap_four_piles.inp"));
+  const fs::path model = fs::path(QUARL_SOURCE_DIR) / "examples" / "flexible_cap_four_piles.pmd";
+  const std::string before = ReadText(model);
+  const ProgramRun run =
+      RunQuarl("run " + Quoted(input) + " --plate-model " + Quoted(model) + " --out " + Quoted(folder.path() / "out"),
+               folder.path() / "err.txt");
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  const std::string out = ReadText(folder.path() / "out" / "cap_case1_plate.out");
+  EXPECT_TRUE(out.starts_with(" FOUR PILES UNDER A 10 FT SQUARE CAP")) << out.substr(0, 200);
+  EXPECT_NE(out.find("\n NODAL LOADS\n       9  0.000000E+00  0.000000E+00  0.200000E+05"), std::string::npos);
+  EXPECT_NE(out.find("   STEP =    2   TIME =    1.0000\n"), std::string::npos);
+  EXPECT_EQ(ReadText(model), before);
+}
+
+TEST(FrontEndProgramPlateModelTest, APlateModelErrorIsAFileLineMessage) {
+  TestFolder folder;
+  const fs::path input = folder.Write("cap.inp", Example("flexible_cap_four_piles.inp"));
+  std::string text = ReadText(fs::path(QUARL_SOURCE_DIR) / "examples" / "flexible_cap_four_piles.pmd");
+  text = Edited(text, "       4       1\n", "       3       1\n");
+  ASSERT_FALSE(text.empty());
+  const fs::path model = folder.Write("three.pmd", text);
+  const ProgramRun run = RunQuarl("run " + Quoted(input) + " --plate-model " + Quoted(model), folder.path() / "err.txt");
+  EXPECT_EQ(run.exit_code, 43) << run.out << run.err;
+  EXPECT_NE(run.err.find(model.string() + ":2: error: expected NCTSTI = 4 PILE POSITIONS"), std::string::npos) << run.err;
+}
+
+TEST(FrontEndProgramPlateModelTest, RefusesAMissingPlateModelOrTheInputItself) {
+  TestFolder folder;
+  const fs::path input = folder.Write("cap.inp", Example("flexible_cap_four_piles.inp"));
+  ProgramRun run = RunQuarl("run " + Quoted(input) + " --plate-model " + Quoted(folder.path() / "none.pmd"),
+                            folder.path() / "err.txt");
+  EXPECT_EQ(run.exit_code, kExitUsage);
+  EXPECT_NE(run.err.find("cannot find the plate model file"), std::string::npos) << run.err;
+  run = RunQuarl("run " + Quoted(input) + " --plate-model " + Quoted(input), folder.path() / "err.txt");
+  EXPECT_EQ(run.exit_code, kExitUsage);
+  EXPECT_NE(run.err.find("is the input data file of the run"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(folder.path() / "cap.results"));
+}
+
 // Two runs of different inputs into one report folder, twenty times over, all at once
 // in pairs: each run has its own Names.dat, progress, stop and scratch files, so both
 // complete and every report they name exists.

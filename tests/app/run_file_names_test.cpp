@@ -184,3 +184,26 @@ TEST(RunFileNamesTest, HardLinkToAnOutputIsACollision) {
 
 }  // namespace
 }  // namespace quarl::app
+
+namespace quarl::app {
+namespace {
+
+TEST(RunFileNamesPlateModelTest, PlateModelGoesOnLine30) {
+  TestFolder folder;
+  folder.Write("case.dat", "");
+  const RunFileNames names = PlanRunFiles(folder.path() / "case.dat", std::nullopt, "7");
+  const std::vector<std::string> lines = SplitLines(FormatNamesFile(names, "0.1.0", 2, "/models/cap.pmd"));
+  ASSERT_EQ(lines.size(), 30u);
+  EXPECT_EQ(lines[28], "2");
+  EXPECT_EQ(lines[29], "/models/cap.pmd");
+  EXPECT_EQ(FindPlateModelProblem(names, folder.path() / "cap.pmd"), "");
+  EXPECT_NE(FindPlateModelProblem(names, folder.path() / "case.dat").find("is the input data file of the run"),
+            std::string::npos);
+  EXPECT_NE(FindPlateModelProblem(names, folder.path() / "case.results").find("is the results file of the run"),
+            std::string::npos);
+  EXPECT_NE(FindPlateModelProblem(names, folder.path() / std::string(260, 'm')).find("Names.dat holds at most 256"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace quarl::app

@@ -123,3 +123,110 @@ TEST(FlexibleCapRun, NamesFileCutsLongPathsTo75Characters) {
 
 }  // namespace
 }  // namespace quarl
+
+namespace quarl {
+namespace {
+
+std::string OptionTwo() {
+  std::string text = Example();
+  const std::string from = "1 3 0 1 0 0 0";
+  text.replace(text.find(from), from.size(), "1 3 0 2 0 0 0");
+  return text;
+}
+
+// Names.dat with line 30 naming a plate model file (no results data file, no thread count).
+void NamePlateModel(const RunFolder& folder, const std::string& path) {
+  folder.Write("Names.dat", folder.Read("Names.dat") + "\n\n" + path + "\n");
+}
+
+// The results file from the computation results on (the header carries the date).
+std::string Computation(const std::string& results) {
+  const std::size_t at = results.find("*****     COMPUTATION RESULTS     *****");
+  return at == std::string::npos ? std::string() : results.substr(at);
+}
+
+TEST(FlexibleCapPlateModelFile, OptionTwoModelGivesTheGeneratedPlatesAnswer) {
+  RunFolder generated("plate-generated");
+  generated.WriteNames();
+  ASSERT_EQ(RunExample(generated), 0) << generated.Read("run.runtime");
+
+  RunFolder written("plate-written");
+  written.WriteNames();
+  written.Write("run.inp", OptionTwo());
+  ErrorCode status = 0;
+  RunEngine(written.dir(), status);
+  ASSERT_EQ(status, 0) << written.Read("run.runtime");
+  const std::string pmd = written.Read("run_case1_plate.pmd");
+  ASSERT_FALSE(pmd.empty());
+  EXPECT_NE(written.Read("run.results").find("PLATE MODEL FILE FOR --plate-model (WITHOUT THE CASE LOAD): "),
+            std::string::npos);
+  // 96 nodes, 25 elements, 1 material, 8 nodes, 2 x 2 points, no loads (the case load is
+  // added when the file is run), 4 piles acting.
+  EXPECT_EQ(pmd.substr(pmd.find('\n') + 1, 129),
+            "      96      25       1       8       2       0       0       0       0       0       0       0"
+            "       0       0       4       1\n");
+
+  RunFolder from_file("plate-from-file");
+  from_file.WriteNames();
+  from_file.Write("model.pmd", pmd);
+  NamePlateModel(from_file, (from_file.dir() / "model.pmd").string());
+  ASSERT_EQ(RunExample(from_file), 0) << from_file.Read("run.runtime");
+  EXPECT_EQ(from_file.Read("model.pmd"), pmd);  // only read
+
+  // The same plate displacements and stresses at every node, the same pile results.
+  EXPECT_EQ(from_file.Read("run_case1_plate.stp"), generated.Read("run_case1_plate.stp"));
+  const std::string results = Computation(generated.Read("run.results"));
+  ASSERT_FALSE(results.empty());
+  EXPECT_EQ(Computation(from_file.Read("run.results")), results);
+  // The plate output echoes the file's model.
+  const std::string out = from_file.Read("run_case1_plate.out");
+  EXPECT_EQ(out.rfind("FLEXIBLE PILE CAP\n", 0), 0u) << out.substr(0, 200);
+  EXPECT_NE(out.find(" NPOIN =   96 NELEM =   25"), std::string::npos);
+  EXPECT_NE(out.find("\n CONCENTRATED TOTAL STIFFNESSES\n       X          Y \n"), std::string::npos);
+  EXPECT_NE(out.find("\n MAXIMUM FRONTWIDTH ENCOUNTERED =   96\n"), std::string::npos);
+}
+
+TEST(FlexibleCapPlateModelFile, APileCountOtherThanTheInputsStopsTheRun) {
+  RunFolder folder("plate-pile-count");
+  folder.WriteNames();
+  // One 4-node element, three piles: the input has four.
+  folder.Write("model.pmd",
+               " THREE PILES\n 4 1 1 4 2 0 0 0 0 0 0 0 0 0 3 1\n 1. 0. 1. 0.1 10 0.\n"
+               " 1 1 1 1 2 3 4\n 1 1 -60. -60.\n 2 2 60. -60.\n 3 3 60. 60.\n 4 4 -60. 60.\n"
+               " 1 5.E5 0.2 24.\n -36. -36.\n 36. -36.\n 36. 36.\n");
+  NamePlateModel(folder, "model.pmd");
+  EXPECT_EQ(RunExample(folder), error::kInputData);
+  const std::string runtime = folder.Read("run.runtime");
+  EXPECT_NE(runtime.find("model.pmd"), std::string::npos) << runtime;
+  EXPECT_NE(runtime.find("EXPECTED: NCTSTI = 4 PILE POSITIONS, ONE FOR EACH PILE GROUP OF THE INPUT DATA FILE"),
+            std::string::npos)
+      << runtime;
+  EXPECT_NE(runtime.find("FOUND   : 3"), std::string::npos);
+}
+
+TEST(FlexibleCapPlateModelFile, TheInputDataFileIsNoPlateModel) {
+  RunFolder folder("plate-is-input");
+  folder.WriteNames();
+  NamePlateModel(folder, "run.inp");
+  EXPECT_EQ(RunExample(folder), error::kInputFileOpen);
+  EXPECT_NE(folder.Read("run.runtime").find("THE PLATE MODEL FILE"), std::string::npos);
+  EXPECT_NE(folder.Read("run.runtime").find("IS THE INPUT DATA FILE"), std::string::npos);
+}
+
+TEST(FlexibleCapPlateModelFile, AFailedCheckStopsTheRunWithTheDiagnosisOnThePlateOutput) {
+  RunFolder folder("plate-check");
+  folder.WriteNames();
+  // Gauss points 4: control check error 10.
+  folder.Write("model.pmd",
+               " FOUR GAUSS POINTS\n 4 1 1 4 4 0 0 0 0 0 0 0 0 0 4 1\n 1. 0. 1. 0.1 10 0.\n"
+               " 1 1 1 1 2 3 4\n");
+  NamePlateModel(folder, "model.pmd");
+  EXPECT_EQ(RunExample(folder), error::kInputData);
+  const std::string out = folder.Read("run_case1_plate.out");
+  EXPECT_NE(out.find("\n\n *** DIAGNOSIS BY CHECK1, ERROR 10\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(" NOW FOLLOWING A LISTING OF POST-DISASTER DATA CARDS\n\n      1 1 1 1 2 3 4\n"), std::string::npos);
+  EXPECT_NE(folder.Read("run.runtime").find("FAILED ITS CONTROL CHECK (CHECK1)"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quarl

@@ -1,0 +1,326 @@
+#include "input/plate_model_reader.h"
+
+#include <array>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "cap/plate_model_checks.h"
+#include "cap/plate_points.h"
+#include "core/report_format.h"
+#include "input/list_reader.h"
+#include "input/plate_model_echo.h"
+
+namespace quarl {
+
+namespace {
+
+constexpr std::size_t kTitleWidth = 72;
+// Far beyond any cap a plate of this element describes; keeps a mistyped count from
+// asking for the memory of the machine before the file runs out of records.
+constexpr int kMaxPlateItems = 1000000;
+constexpr int kControlCount = 16;
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(start, end - start));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string TrimRight(std::string s) {
+  const std::size_t last = s.find_last_not_of(' ');
+  s.erase(last == std::string::npos ? 0 : last + 1);
+  return s;
+}
+
+// Ends the reading after a failed check: the lines not yet read go to the output.
+void Stop(const std::string& file_name, std::string_view check, std::string_view text, const RecordReader& reader,
+          const PlateModelReadChannels& ch, ErrorCode& status) {
+  const std::vector<std::string> lines = SplitLines(text);
+  const auto first = static_cast<std::size_t>(reader.next_line_number() - 1);
+  const std::span<const std::string> rest =
+      first < lines.size() ? std::span<const std::string>(lines).subspan(first) : std::span<const std::string>();
+  WritePostDisasterListing(ch.output, rest);
+  WriteFreeForm(ch.runtime, "** ERROR **  THE PLATE MODEL FILE " + file_name + " FAILED ITS " + std::string(check) +
+                                ": THE DIAGNOSIS IS ON THE PLATE OUTPUT FILE");
+  ch.runtime.Flush();
+  status = error::kInputData;
+}
+
+bool ReadRow(RecordReader& r, PlateRow& row) {
+  static constexpr std::array<const char*, kPlateDofs> kNames = {"value 1 (u)",  "value 2 (v)",  "value 3 (w)",
+                                                                 "value 4 (bx)", "value 5 (by)", "value 6 (rz)"};
+  for (int q = 0; q < kPlateDofs; ++q) {
+    if (!r.Real(kNames[static_cast<std::size_t>(q)], row[static_cast<std::size_t>(q)])) return false;
+  }
+  return true;
+}
+
+bool ReadPoint(RecordReader& r, PlatePoint& p) { return r.Real("x", p.x) && r.Real("y", p.y); }
+
+void LocateRows(const PlateModel& model, std::vector<PlatePointRow>& rows) {
+  std::vector<PlatePoint> points;
+  for (const PlatePointRow& row : rows) points.push_back(row.at);
+  LocatePlatePoints(model, points);
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i].at = points[i];
+}
+
+bool ReadNodalRows(RecordReader& r, std::string_view section, int count, int nodes, std::vector<PlateNodalRow>& rows) {
+  r.Section(section);
+  for (int k = 1; k <= count; ++k) {
+    r.Record("RECORD " + std::to_string(k) + " OF " + std::to_string(count));
+    PlateNodalRow row;
+    if (!r.Int("node number", row.node) || !r.CheckRange("node number", row.node, 1, nodes) || !ReadRow(r, row.values)) {
+      return false;
+    }
+    rows.push_back(row);
+  }
+  return true;
+}
+
+bool ReadElementRows(RecordReader& r, std::string_view section, int count, int elements,
+                     std::vector<PlateElementRow>& rows) {
+  r.Section(section);
+  for (int k = 1; k <= count; ++k) {
+    r.Record("RECORD " + std::to_string(k) + " OF " + std::to_string(count));
+    PlateElementRow row;
+    if (!r.Int("element number", row.element) || !r.CheckRange("element number", row.element, 1, elements) ||
+        !ReadRow(r, row.values)) {
+      return false;
+    }
+    rows.push_back(row);
+  }
+  return true;
+}
+
+bool ReadPointRows(RecordReader& r, std::string_view section, int count, std::vector<PlatePointRow>& rows) {
+  r.Section(section);
+  for (int k = 1; k <= count; ++k) {
+    r.Record("RECORD " + std::to_string(k) + " OF " + std::to_string(count));
+    PlatePointRow row;
+    if (!ReadPoint(r, row.at) || !ReadRow(r, row.values)) return false;
+    rows.push_back(row);
+  }
+  return true;
+}
+
+bool ReadEdgeRows(RecordReader& r, std::string_view section, int count, int elements, std::vector<PlateEdgeRow>& rows) {
+  r.Section(section);
+  for (int k = 1; k <= count; ++k) {
+    r.Record("RECORD " + std::to_string(k) + " OF " + std::to_string(count));
+    PlateEdgeRow row;
+    if (!r.Int("element number", row.element) || !r.CheckRange("element number", row.element, 1, elements) ||
+        !r.Int("side number", row.side) || !r.CheckRange("side number", row.side, 1, 4) ||
+        !r.Int("freedom number", row.dof) || !r.CheckRange("freedom number", row.dof, 1, kPlateDofs) ||
+        !r.Real("value at the first corner", row.values[0]) || !r.Real("value at the middle", row.values[1]) ||
+        !r.Real("value at the second corner", row.values[2])) {
+      return false;
+    }
+    rows.push_back(row);
+  }
+  return true;
+}
+
+}  // namespace
+
+void ReadPlateModel(const std::string& file_name, std::string_view text, int expected_piles,
+                    const PlateModelReadChannels& ch, PlateModel& model, ErrorCode& status) {
+  model = PlateModel{};
+  if (status != error::kNone) return;
+  RecordReader r(file_name, text, ch.runtime, status);
+  r.Section("TITLE");
+  std::string title;
+  if (!r.FixedLine("title", title)) return;
+  model.title = TrimRight(title.substr(0, kTitleWidth));
+  ch.output.PutLine(model.title);
+
+  r.Section("CONTROL VALUES");
+  r.Record("NPOIN NELEM NMATS NNODE NGAUS NVFIX NNLOD NNSTI NDLOD NDSTI NCLOD NCSTI NELOD NESTI NCTSTI KPILE");
+  PlateControl c;
+  const std::array<std::pair<const char*, int*>, kControlCount> control = {{
+      {"NPOIN (number of nodes)", &c.npoin},
+      {"NELEM (number of elements)", &c.nelem},
+      {"NMATS (number of materials)", &c.nmats},
+      {"NNODE (nodes per element)", &c.nnode},
+      {"NGAUS (Gauss points per direction)", &c.ngaus},
+      {"NVFIX (number of restrained nodes)", &c.nvfix},
+      {"NNLOD (number of nodal loads)", &c.nnlod},
+      {"NNSTI (number of nodal springs)", &c.nnsti},
+      {"NDLOD (number of element loads)", &c.ndlod},
+      {"NDSTI (number of element springs)", &c.ndsti},
+      {"NCLOD (number of concentrated loads)", &c.nclod},
+      {"NCSTI (number of concentrated springs)", &c.ncsti},
+      {"NELOD (number of edge loads)", &c.nelod},
+      {"NESTI (number of edge springs)", &c.nesti},
+      {"NCTSTI (number of pile positions)", &c.nctsti},
+      {"KPILE (pile switch)", &c.kpile},
+  }};
+  std::array<int, kControlCount> line{};
+  for (int i = 0; i < kControlCount; ++i) {
+    if (!r.Int(control[static_cast<std::size_t>(i)].first, *control[static_cast<std::size_t>(i)].second)) return;
+    line[static_cast<std::size_t>(i)] = r.line_number();
+  }
+  r.Section("LOAD STEPPING");
+  r.Record("DT TINI TEND DTMIN MAXITER TOLERANCE");
+  PlateLoadStepping& s = model.stepping;
+  // An increment of 0 is the one load level of TEND = TINI; anywhere else it, or a
+  // negative one, would never reach TEND.
+  if (!r.Real("DT (load increment)", s.dt) || !r.Real("TINI (start)", s.tini) || !r.Real("TEND (end)", s.tend) ||
+      !r.Require(s.dt > 0.0 || (s.dt == 0.0 && s.tend == s.tini), "A LOAD INCREMENT DT ABOVE 0 (0 ONLY WHEN TEND = TINI)",
+                 FoundValue(s.dt)) ||
+      !r.Real("DTMIN (smallest increment)", s.dtmin) ||
+      !r.Require(s.dtmin > 0.0, "A SMALLEST INCREMENT DTMIN ABOVE 0", FoundValue(s.dtmin)) ||
+      !r.Int("MAXITER (iterations per increment)", s.max_iterations) ||
+      !r.Require(s.max_iterations >= 1, "AT LEAST 1 ITERATION PER INCREMENT", std::to_string(s.max_iterations)) ||
+      !r.Real("tolerance", s.tolerance)) {
+    return;
+  }
+
+  EchoPlateControl(ch.output, c, s);
+  const std::vector<int> errors = CheckPlateControl(c);
+  if (!errors.empty()) {
+    std::array<ReportChannel*, 3> to = {&ch.output, &ch.log, &ch.runtime};
+    WriteControlDiagnosis(to, errors);
+    Stop(file_name, "CONTROL CHECK (CHECK1)", text, r, ch, status);
+    return;
+  }
+  // What the control check lets through and this reader cannot hold.
+  if (c.nnode != 4 && c.nnode != 8 && c.nnode != 9) {
+    r.Fail(line[3], "NNODE (NODES PER ELEMENT) 4, 8 OR 9", std::to_string(c.nnode));
+    return;
+  }
+  for (int i = 0; i < kControlCount - 1; ++i) {
+    const int v = *control[static_cast<std::size_t>(i)].second;
+    if (v < 0 || v > kMaxPlateItems) {
+      r.Fail(line[static_cast<std::size_t>(i)],
+             std::string(control[static_cast<std::size_t>(i)].first) + " FROM 0 TO " + std::to_string(kMaxPlateItems),
+             std::to_string(v));
+      return;
+    }
+  }
+  if (expected_piles >= 0 && c.nctsti != expected_piles) {
+    r.Fail(line[14], "NCTSTI = " + std::to_string(expected_piles) +
+                         " PILE POSITIONS, ONE FOR EACH PILE GROUP OF THE INPUT DATA FILE",
+           std::to_string(c.nctsti));
+    return;
+  }
+  model.nodes_per_element = c.nnode;
+  model.gauss_points = c.ngaus;
+  model.pile_coupling = c.kpile > 0;
+
+  r.Section("ELEMENTS");
+  PlateElementRecord blank;
+  blank.material = 0;
+  model.elements.assign(static_cast<std::size_t>(c.nelem), blank);
+  for (int k = 1; k <= c.nelem; ++k) {
+    r.Record("RECORD " + std::to_string(k) + " OF " + std::to_string(c.nelem));
+    int number = 0;
+    if (!r.Int("element number", number) || !r.CheckRange("element number", number, 1, c.nelem)) return;
+    PlateElementRecord& e = model.elements[static_cast<std::size_t>(number - 1)];
+    if (!r.Int("element label", e.label) || !r.Int("material number", e.material)) return;
+    for (int a = 0; a < c.nnode; ++a) {
+      if (!r.Int("node " + std::to_string(a + 1), e.nodes[static_cast<std::size_t>(a)])) return;
+    }
+  }
+
+  r.Section("NODES");
+  model.coords.assign(static_cast<std::size_t>(c.npoin), {0.0, 0.0});
+  model.node_labels.assign(static_cast<std::size_t>(c.npoin), 0);
+  for (int number = 0; number != c.npoin;) {
+    r.Record("NODE RECORD (THE SECTION ENDS WITH NODE " + std::to_string(c.npoin) + ")");
+    if (!r.Int("node number", number) || !r.CheckRange("node number", number, 1, c.npoin)) return;
+    const auto k = static_cast<std::size_t>(number - 1);
+    if (!r.Int("node label", model.node_labels[k]) || !r.Real("x", model.coords[k][0]) || !r.Real("y", model.coords[k][1])) {
+      return;
+    }
+  }
+
+  r.Section("RESTRAINTS");
+  for (int k = 1; k <= c.nvfix; ++k) {
+    r.Record("RECORD " + std::to_string(k) + " OF " + std::to_string(c.nvfix));
+    PlateRestraint fix;
+    if (!r.Int("node number", fix.node)) return;
+    for (int q = 0; q < kPlateDofs; ++q) {
+      int& code = fix.code[static_cast<std::size_t>(q)];
+      if (!r.Int("restraint code " + std::to_string(q + 1), code) ||
+          !r.Require(code == 0 || code == 1, "RESTRAINT CODE 1 (RESTRAINED) OR 0 (FREE)", std::to_string(code))) {
+        return;
+      }
+    }
+    if (!ReadRow(r, fix.value)) return;
+    model.restraints.push_back(fix);
+  }
+
+  r.Section("MATERIALS");
+  model.materials.assign(static_cast<std::size_t>(c.nmats), PlateMaterial{});
+  for (int k = 1; k <= c.nmats; ++k) {
+    r.Record("RECORD " + std::to_string(k) + " OF " + std::to_string(c.nmats));
+    int number = 0;
+    if (!r.Int("material number", number) || !r.CheckRange("material number", number, 1, c.nmats)) return;
+    PlateMaterial& m = model.materials[static_cast<std::size_t>(number - 1)];
+    if (!r.Real("Young's modulus", m.e) || !r.Require(m.e > 0.0, "A YOUNG'S MODULUS ABOVE 0", FoundValue(m.e)) ||
+        !r.Real("Poisson's ratio", m.nu) ||
+        !r.Require(m.nu >= 0.0 && m.nu < 0.5, "A POISSON'S RATIO FROM 0 TO BELOW 0.5", FoundValue(m.nu)) ||
+        !r.Real("thickness", m.thickness) ||
+        !r.Require(m.thickness > 0.0, "A THICKNESS ABOVE 0", FoundValue(m.thickness))) {
+      return;
+    }
+  }
+
+  if (!ReadNodalRows(r, "NODAL LOADS", c.nnlod, c.npoin, model.nodal_loads) ||
+      !ReadNodalRows(r, "NODAL SPRINGS", c.nnsti, c.npoin, model.nodal_springs) ||
+      !ReadElementRows(r, "ELEMENT LOADS", c.ndlod, c.nelem, model.element_loads) ||
+      !ReadElementRows(r, "ELEMENT SPRINGS", c.ndsti, c.nelem, model.element_springs) ||
+      !ReadPointRows(r, "CONCENTRATED LOADS", c.nclod, model.point_loads)) {
+    return;
+  }
+  LocateRows(model, model.point_loads);
+  if (!ReadPointRows(r, "CONCENTRATED SPRINGS", c.ncsti, model.point_springs)) return;
+  LocateRows(model, model.point_springs);
+  if (!ReadEdgeRows(r, "EDGE LOADS", c.nelod, c.nelem, model.edge_loads) ||
+      !ReadEdgeRows(r, "EDGE SPRINGS", c.nesti, c.nelem, model.edge_springs)) {
+    return;
+  }
+  r.Section("PILE POSITIONS");
+  for (int k = 1; k <= c.nctsti; ++k) {
+    r.Record("PILE " + std::to_string(k) + " OF " + std::to_string(c.nctsti));
+    PlatePoint p;
+    if (!ReadPoint(r, p)) return;
+    model.piles.push_back(p);
+  }
+  LocatePlatePoints(model, model.piles);
+
+  EchoPlateModel(ch.output, model);
+  const PlateConnectivityCheck check = CheckPlateConnectivity(model, c.nmats);
+  if (!check.errors.empty()) {
+    WriteConnectivityDiagnosis(ch.output, check);
+    Stop(file_name, "CONNECTIVITY CHECK (CHECK2)", text, r, ch, status);
+  }
+}
+
+void ReadPlateModelFile(const std::filesystem::path& path, int expected_piles, const PlateModelReadChannels& ch,
+                        PlateModel& model, ErrorCode& status) {
+  model = PlateModel{};
+  if (status != error::kNone) return;
+  std::ifstream in(path, std::ios::in | std::ios::binary);
+  std::ostringstream content;
+  if (in) content << in.rdbuf();
+  if (!in || in.bad()) {
+    WriteFreeForm(ch.runtime, "*** THE PLATE MODEL FILE CANNOT BE READ ***");
+    WriteFreeForm(ch.runtime, "FILE    : " + path.string());
+    ch.runtime.Flush();
+    status = error::kInputFileOpen;
+    return;
+  }
+  ReadPlateModel(path.string(), content.str(), expected_piles, ch, model, status);
+}
+
+}  // namespace quarl

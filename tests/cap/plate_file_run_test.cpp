@@ -1,0 +1,126 @@
+// A plate read from a plate model file, run through the load stepping: the load levels
+// of the stepping values, a tolerance that changes nothing, and the points of the file.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cap/plate_analysis.h"
+#include "input/plate_model_reader.h"
+#include "results/plate_report_writer.h"
+
+namespace quarl {
+namespace {
+
+// A cantilever of two 4-node elements, fixed along x = 0, a downward load at its tip.
+std::string Cantilever(const std::string& stepping) {
+  return " CANTILEVER\n"
+         " 6 2 1 4 2 2 2 0 0 0 0 0 0 0 0 0\n" +
+         stepping + "\n" +
+         " 1 1 1 1 2 5 4\n"
+         " 2 2 1 2 3 6 5\n"
+         " 1 1 0. 0.\n 2 2 1. 0.\n 3 3 2. 0.\n 4 4 0. 1.\n 5 5 1. 1.\n 6 6 2. 1.\n"
+         " 1 1 1 1 1 1 1 0. 0. 0. 0. 0. 0.\n"
+         " 4 1 1 1 1 1 1 0. 0. 0. 0. 0. 0.\n"
+         " 1 3.E7 0.2 0.5\n"
+         " 3 0. 0. -10. 0. 0. 0.\n"
+         " 6 0. 0. -10. 0. 0. 0.\n";
+}
+
+struct Levels final : PlateRunReport {
+  std::vector<double> starts;
+  std::vector<double> converged;
+  void StepStart(int, double tcur, double) override { starts.push_back(tcur); }
+  void StepConverged(const PlateStepResults& r) override { converged.push_back(r.tcur); }
+};
+
+struct SteppedRun {
+  ReportChannel output, log, runtime;
+  PlateModel model;
+  PlateRunResult result;
+  Levels levels;
+  ErrorCode status = 0;
+  explicit SteppedRun(const std::string& stepping) {
+    output.OpenMemory();
+    log.OpenMemory();
+    runtime.OpenMemory();
+    ReadPlateModel("cantilever.pmd", Cantilever(stepping), 0, PlateModelReadChannels{output, log, runtime}, model,
+                   status);
+    RunPlateAnalysis(model, nullptr, levels, result, status);
+  }
+  // Tip deflection (node 3, w).
+  double Tip() const { return result.displacement(2 * kPlateDofs + 2); }
+};
+
+TEST(PlateFileRun, StepsOfPointThreeEndAtOne) {
+  SteppedRun r(" 0.3 0. 1. 0.01 10 1.E-4");
+  ASSERT_EQ(r.status, 0) << r.runtime.memory();
+  ASSERT_EQ(r.levels.converged.size(), 4u);
+  const double kLevels[] = {0.3, 0.6, 0.9, 1.0};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(r.levels.converged[static_cast<std::size_t>(i)], kLevels[i], 1e-12);
+  EXPECT_TRUE(r.result.complete);
+  EXPECT_DOUBLE_EQ(r.result.load_level, 1.0);
+  EXPECT_LT(r.Tip(), 0.0);
+}
+
+TEST(PlateFileRun, EqualStartAndEndApplyTheWholeLoadAtOnce) {
+  SteppedRun once(" 0. 1. 1. 0.01 10 1.E-4");
+  ASSERT_EQ(once.status, 0) << once.runtime.memory();
+  ASSERT_EQ(once.levels.converged.size(), 1u);
+  EXPECT_DOUBLE_EQ(once.result.load_level, 1.0);
+  SteppedRun full(" 1. 0. 1. 0.01 10 1.E-4");
+  ASSERT_EQ(full.status, 0);
+  EXPECT_NEAR(once.Tip(), full.Tip(), 1e-12 * std::abs(full.Tip()));
+}
+
+TEST(PlateFileRun, AStartBeyondTheEndMakesNoIncrement) {
+  SteppedRun r(" 0.6 0.5 1. 0.01 10 1.E-4");
+  ASSERT_EQ(r.status, 0);
+  EXPECT_TRUE(r.levels.starts.empty());
+  EXPECT_EQ(r.result.converged_steps, 0);
+  // The step-data file then holds its end line only.
+  ReportChannel output, steps, log, runtime;
+  for (ReportChannel* ch : {&output, &steps, &log, &runtime}) ch->OpenMemory();
+  PlateReportWriter writer(output, steps, log, runtime);
+  PlateRunResult result;
+  ErrorCode status = 0;
+  RunPlateAnalysis(r.model, nullptr, writer, result, status);
+  writer.Finish();
+  EXPECT_EQ(steps.memory(), "END_STEP_DATA\n");
+}
+
+TEST(PlateFileRun, TheToleranceOfTheFileChangesNothing) {
+  SteppedRun tight(" 0.5 0. 1. 0.01 10 1.E-12");
+  SteppedRun loose(" 0.5 0. 1. 0.01 10 0.5");
+  ASSERT_EQ(tight.status, 0);
+  ASSERT_EQ(loose.status, 0);
+  EXPECT_EQ(tight.result.iterations, loose.result.iterations);
+  EXPECT_EQ(tight.Tip(), loose.Tip());
+}
+
+TEST(PlateFileRun, PointLoadsOnASharedSideAndOutsideTheMesh) {
+  // The same tip load as two point loads: one on the side shared by the elements
+  // (located in element 1, where it acts), one outside the mesh (ignored).
+  std::string text = Cantilever(" 1. 0. 1. 0.01 10 1.E-4");
+  text.replace(text.find(" 6 2 1 4 2 2 2 0 0 0 0 0"), 24, " 6 2 1 4 2 2 0 0 0 0 2 0");
+  text = text.substr(0, text.find(" 3 0. 0. -10.")) + " 1. 0.5 0. 0. -20. 0. 0. 0.\n 9. 9. 0. 0. -1.E6 0. 0. 0.\n";
+  ReportChannel output, log, runtime;
+  for (ReportChannel* ch : {&output, &log, &runtime}) ch->OpenMemory();
+  PlateModel model;
+  ErrorCode status = 0;
+  ReadPlateModel("points.pmd", text, 0, PlateModelReadChannels{output, log, runtime}, model, status);
+  ASSERT_EQ(status, 0) << runtime.memory();
+  EXPECT_EQ(model.point_loads[0].at.element, 1);
+  EXPECT_EQ(model.point_loads[1].at.element, 0);
+  const Eigen::VectorXd f = PlateLoadVector(model);
+  double total = 0.0;
+  for (int n = 0; n < model.node_count(); ++n) total += f(n * kPlateDofs + 2);
+  EXPECT_NEAR(total, -20.0, 1e-12);
+  // Shared by the side's two nodes (2 and 5) only.
+  EXPECT_NEAR(f(1 * kPlateDofs + 2), -10.0, 1e-12);
+  EXPECT_NEAR(f(4 * kPlateDofs + 2), -10.0, 1e-12);
+}
+
+}  // namespace
+}  // namespace quarl
