@@ -420,6 +420,38 @@ TEST(PlateSprings, ReactionsBalanceEdgeAndElementLoadsAtEveryLoadLevel) {
   for (const auto& [lambda, sum] : rec.lines) EXPECT_NEAR(sum, -lambda * total, 1e-9 * total) << lambda;
 }
 
+TEST(PlateEdgeLoads, EdgeMomentBendsACantileverStripUniformly) {
+  // A strip 3 long and 1 wide clamped along x = 0, with nu = 0, under a moment m per
+  // unit length on the slope bx along its free end x = 3: pure bending of a beam of
+  // stiffness D = E t^3 / 12 per unit width, bx = m x / D and w = m x^2 / (2 D), which the
+  // quadratic elements represent exactly.
+  const double e = 1000.0, t = 0.2, moment = 0.01, d = e * t * t * t / 12.0;
+  for (int nodes : {8, 9}) {
+    PlateModel m = Mesh(nodes, 3, 1, [](int i, int j) { return std::array<double, 2>{1.0 * i, 1.0 * j}; }, e, t);
+    m.materials[0].nu = 0.0;
+    for (int n = 1; n <= m.node_count(); ++n) {
+      if (m.coords[static_cast<std::size_t>(n - 1)][0] == 0.0) m.restraints.push_back({n, {1, 1, 1, 1, 1, 1}, {}});
+    }
+    m.edge_loads.push_back({3, 2, 4, {moment, moment, moment}});
+    m.stepping = PlateLoadStepping{0.25, 0.0, 1.0, 0.1, 5, 0.0};
+    PlateRunReport none;
+    PlateRunResult res;
+    ErrorCode status = 0;
+    RunPlateAnalysis(m, nullptr, none, res, status);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(res.complete);
+    // Relative: the element's Gauss constants are held in single precision (about 6e-8).
+    constexpr double kElementRuleTol = 1e-6;
+    for (int n = 1; n <= m.node_count(); ++n) {
+      const double x = m.coords[static_cast<std::size_t>(n - 1)][0];
+      const double slope = moment * x / d, w = moment * x * x / (2 * d);
+      EXPECT_NEAR(res.displacement((n - 1) * 6 + 3), slope, kElementRuleTol * slope) << nodes << " node " << n;
+      EXPECT_NEAR(res.displacement((n - 1) * 6 + 2), w, kElementRuleTol * w) << nodes << " node " << n;
+      EXPECT_NEAR(res.displacement((n - 1) * 6 + 4), 0.0, kElementRuleTol * moment * 3.0 / d) << nodes << " node " << n;
+    }
+  }
+}
+
 // --- Bad references --------------------------------------------------------------------
 
 struct BadReferenceCase {
