@@ -10,7 +10,7 @@ namespace {
 
 void SolveModel(ModelStore& store, PileHeadResponder& responder, PileLoopWorkspace& loops, CapIterationFlags& flags,
                 ReportChannel* warning_sink, const Vector6& cap_load, PlateRunReport& report,
-                FlexibleCapResult& result, ErrorCode& status);
+                FlexibleCapResult& result, std::string& message, ErrorCode& status);
 
 }  // namespace
 
@@ -20,7 +20,7 @@ void SolveFlexibleCap(ModelStore& store, PileHeadResponder& responder, PileLoopW
   result = FlexibleCapResult{};
   if (status != error::kNone) return;
   result.model = BuildPlateModel(store, cap_load, message, status);
-  SolveModel(store, responder, loops, flags, warning_sink, cap_load, report, result, status);
+  SolveModel(store, responder, loops, flags, warning_sink, cap_load, report, result, message, status);
 }
 
 void SolveFlexibleCap(ModelStore& store, PileHeadResponder& responder, PileLoopWorkspace& loops,
@@ -31,14 +31,14 @@ void SolveFlexibleCap(ModelStore& store, PileHeadResponder& responder, PileLoopW
   if (status != error::kNone) return;
   result.model = file_model;
   AddCapLoad(store, cap_load, result.model, message, status);
-  SolveModel(store, responder, loops, flags, warning_sink, cap_load, report, result, status);
+  SolveModel(store, responder, loops, flags, warning_sink, cap_load, report, result, message, status);
 }
 
 namespace {
 
 void SolveModel(ModelStore& store, PileHeadResponder& responder, PileLoopWorkspace& loops, CapIterationFlags& flags,
                 ReportChannel* warning_sink, const Vector6& cap_load, PlateRunReport& report,
-                FlexibleCapResult& result, ErrorCode& status) {
+                FlexibleCapResult& result, std::string& message, ErrorCode& status) {
   if (status != error::kNone) return;
   flags.pass_mode = kPassIterate;
   flags.pile_warnings_enabled = false;

@@ -230,3 +230,48 @@ TEST(FlexibleCapPlateModelFile, AFailedCheckStopsTheRunWithTheDiagnosisOnThePlat
 
 }  // namespace
 }  // namespace quarl
+
+namespace quarl {
+namespace {
+
+// The axial forces of the piles on the cap (group X), summed, from the results data file.
+double PileForceSumX(const std::string& json) {
+  double sum = 0.0;
+  const std::string key = "\"global_force\":[";
+  for (std::size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + 1)) {
+    sum += std::stod(json.substr(at + key.size()));
+  }
+  return sum;
+}
+
+// The bundled plate model with a pressure on element 4: the piles carry the case load,
+// the corner column and the pressure times the element's area.
+TEST(FlexibleCapPlateModelFile, AnElementLoadOfTheFileReachesThePiles) {
+  std::string model = ReadWholeFile(std::string(QUARL_SOURCE_DIR) + "/examples/flexible_cap_four_piles.pmd");
+  const std::string control = "       9       4       1       4       2       0       1       0       0";
+  ASSERT_NE(model.find(control), std::string::npos);
+  model.replace(model.find(control), control.size(),
+                "       9       4       1       4       2       0       1       0       1");
+  const std::string piles = "  -36. -36.\n";
+  model.insert(model.find(piles), "  4  0. 0. 10. 0. 0. 0.\n");  // 10 psi over 60 in x 60 in
+
+  double sums[2] = {0.0, 0.0};
+  for (int with_pressure = 0; with_pressure < 2; ++with_pressure) {
+    RunFolder folder(with_pressure ? "plate-element-load" : "plate-no-element-load");
+    folder.WriteNames();
+    folder.Write("model.pmd",
+                 with_pressure ? model
+                               : ReadWholeFile(std::string(QUARL_SOURCE_DIR) + "/examples/flexible_cap_four_piles.pmd"));
+    folder.Write("Names.dat", folder.Read("Names.dat") + "run.json\n\nmodel.pmd\n");
+    ASSERT_EQ(RunExample(folder), 0) << folder.Read("run.runtime");
+    sums[with_pressure] = PileForceSumX(folder.Read("run.json"));
+    if (with_pressure) EXPECT_NE(folder.Read("run_case1_plate.out").find("\n DISTRIBUTED LOADS\n       4"), std::string::npos);
+  }
+  // Case load 400000 lb, column 20000 lb, pressure 36000 lb; the iteration's tolerance.
+  EXPECT_NEAR(sums[0], -420000.0, 420.0);
+  EXPECT_NEAR(sums[1], -456000.0, 456.0);
+  EXPECT_NEAR(sums[1] - sums[0], -36000.0, 100.0);
+}
+
+}  // namespace
+}  // namespace quarl
