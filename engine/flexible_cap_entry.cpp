@@ -71,7 +71,7 @@ bool RefuseModelFileClash(FileSet& files, const PlatePaths& paths, ErrorCode& st
     code = error::kInputFileOpen;
   }
   for (const auto* p : {&paths.names, &paths.keyword, &paths.model, &paths.output, &paths.step_data, &paths.log,
-                        &paths.analysis}) {
+                        &paths.analysis, &paths.trace}) {
     if (!clash.empty()) break;
     if (!SameFile(model, *p)) continue;
     clash = "WOULD BE OVERWRITTEN BY THE PLATE FILE " + p->string();
@@ -100,6 +100,8 @@ PlatePaths PlatePathsFor(const ModelStore& store, const FileSet& files) {
   p.step_data = dir / (stem + "_plate.stp");
   p.log = dir / (stem + "_plate.log");
   p.analysis = dir / (stem + "_plate.pmd");
+  const std::filesystem::path& scratch = files.names.of(FileRole::kIterationTrace);
+  if (!scratch.empty()) p.trace = scratch.parent_path() / (stem + "_plate.trc");
   return p;
 }
 
@@ -127,7 +129,7 @@ void FlexibleCapEntry(ModelStore& store, FileSet& files, PileHeadResponder& resp
   if (read_model && !RefuseModelFileClash(files, paths, status)) return;
   if (!in_memory) {
     for (const auto* p : {&paths.names, &paths.keyword, &paths.model, &paths.output, &paths.step_data, &paths.log,
-                          &paths.analysis}) {
+                          &paths.analysis, &paths.trace}) {
       for (int r = 0; r < static_cast<int>(FileRole::kCount); ++r) {
         if (!SameFile(*p, files.names.paths[static_cast<std::size_t>(r)])) continue;
         WriteFreeForm(files.runtime(), "** ERROR **  THE PLATE FILE " + p->string() +
@@ -185,6 +187,10 @@ void FlexibleCapEntry(ModelStore& store, FileSet& files, PileHeadResponder& resp
     return;
   }
   PlateReportWriter writer(output, step_data, log, files.runtime());
+  // The iteration trace lies in the run's scratch folder (beside the iteration trace of
+  // the run); a run without one, or held in memory, writes none.
+  ReportChannel trace;
+  if (!in_memory && !paths.trace.empty() && trace.OpenFile(paths.trace, true)) writer.SetTrace(&trace);
   FlexibleCapResult result;
   std::string message;
   CapReportWriter cap_report(files, store, false);
@@ -200,6 +206,13 @@ void FlexibleCapEntry(ModelStore& store, FileSet& files, PileHeadResponder& resp
       log.Close();
       return;
     }
+    for (std::size_t i = 0; i < file_model.piles.size(); ++i) {
+      if (file_model.piles[i].element != 0) continue;
+      for (FileRole role : {FileRole::kResults, FileRole::kRuntime}) {
+        WriteFreeForm(files.channel(role), "** WARNING **  PILE GROUP " + std::to_string(i + 1) +
+                                               " LIES OUTSIDE THE MESH OF THE PLATE MODEL FILE: IT CARRIES NOTHING");
+      }
+    }
     SolveFlexibleCap(store, responder, work.loops, work.flags, &files.channel(FileRole::kWarningScratch),
                      loads.load_at_origin, file_model, writer, result, message, status);
   } else {
@@ -207,7 +220,9 @@ void FlexibleCapEntry(ModelStore& store, FileSet& files, PileHeadResponder& resp
     SolveFlexibleCap(store, responder, work.loops, work.flags, &files.channel(FileRole::kWarningScratch),
                      loads.load_at_origin, writer, result, message, status);
   }
+  if (status == error::kNone && result.plate.converged_steps > 0) writer.PileHeads(result.plate.pile_heads);
   writer.Finish();
+  trace.Close();
   const bool failed_output = output.failed() || step_data.failed() || log.failed();
   output.Close();
   step_data.Close();

@@ -21,6 +21,10 @@
 //   bent_case2_plate.log   plate log file
 //   bent_case2_plate.pmd   the generated plate without the case's load, in the layout
 //                          of a plate model file (written by option 2)
+//   bent_case2_plate.trc   the iteration trace, in the folder of the run's iteration
+//                          trace (Names.dat line 22: the front end's private run
+//                          folder, kept only with --keep-scratch); none when that line
+//                          is empty or the run is held in memory
 // ("combo" in place of "case" for a load combination). A plate path that names a file
 // of the run (Names.dat) is refused with error::kOutputFileCreate before anything is
 // written. A run held in memory keeps its plate files in memory too.
@@ -53,6 +57,7 @@ namespace quarl {
 
 struct PlatePaths {
   std::filesystem::path names, keyword, model, output, step_data, log, analysis;
+  std::filesystem::path trace;  // beside the run's iteration trace (Names.dat line 22); empty: none
 };
 
 // The plate paths of the current case (store.current) for the run's files.

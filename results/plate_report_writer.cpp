@@ -79,38 +79,59 @@ void PlateReportWriter::FrontWidth(int max_front) {
 }
 
 void PlateReportWriter::StepStart(int step, double tcur, double dt) {
-  log_.EndRecord();
-  log_.Put("STEP ");
-  PutInteger(log_, 5, step);
-  log_.Put("   TCUR   =");
-  PutFixed(log_, 10, 4, tcur);
-  log_.Put("  DT = ");
-  PutFixed(log_, 10, 4, dt);
-  log_.EndRecord();
+  for (ReportChannel* ch : {&log_, trace_}) {
+    if (ch == nullptr) continue;
+    ch->EndRecord();
+    ch->Put("STEP ");
+    PutInteger(*ch, 5, step);
+    ch->Put("   TCUR   =");
+    PutFixed(*ch, 10, 4, tcur);
+    ch->Put("  DT = ");
+    PutFixed(*ch, 10, 4, dt);
+    ch->EndRecord();
+  }
 }
 
 void PlateReportWriter::Iteration(const PlateIterationLine& l) {
-  log_.Put("ITER =");
-  PutInteger(log_, 5, l.iteration);
-  log_.Put(" ERR1 =");
-  PutScientific(log_, 11, 4, l.err1);
-  log_.Put(" D = ");
-  PutScientific(log_, 11, 4, l.d);
-  log_.Put(" U =");
-  PutScientific(log_, 11, 4, l.u);
-  log_.Put(" RHS = ");
-  PutScientific(log_, 11, 4, l.rhs);
-  log_.EndRecord();
-  log_.Put(std::string(11, ' '));
-  log_.Put(" ERR2 =");
-  PutScientific(log_, 11, 4, l.err2);
-  log_.Put(" R = ");
-  PutScientific(log_, 11, 4, l.r);
-  log_.Put(" RU=");
-  PutScientific(log_, 11, 4, l.ru);
-  log_.Put(" RRHS= ");
-  PutScientific(log_, 11, 4, l.rrhs);
-  log_.EndRecord();
+  if (trace_ != nullptr) {
+    trace_->Put("ITER = ");
+    PutInteger(*trace_, 5, l.iteration);
+    PutInteger(*trace_, 5, l.step);
+    trace_->EndRecord();
+  }
+  for (ReportChannel* ch : {&log_, trace_}) {
+    if (ch == nullptr) continue;
+    ch->Put("ITER =");
+    PutInteger(*ch, 5, l.iteration);
+    ch->Put(" ERR1 =");
+    PutScientific(*ch, 11, 4, l.err1);
+    ch->Put(" D = ");
+    PutScientific(*ch, 11, 4, l.d);
+    ch->Put(" U =");
+    PutScientific(*ch, 11, 4, l.u);
+    ch->Put(" RHS = ");
+    PutScientific(*ch, 11, 4, l.rhs);
+    ch->EndRecord();
+    ch->Put(std::string(11, ' '));
+    ch->Put(" ERR2 =");
+    PutScientific(*ch, 11, 4, l.err2);
+    ch->Put(" R = ");
+    PutScientific(*ch, 11, 4, l.r);
+    ch->Put(" RU=");
+    PutScientific(*ch, 11, 4, l.ru);
+    ch->Put(" RRHS= ");
+    PutScientific(*ch, 11, 4, l.rrhs);
+    ch->EndRecord();
+  }
+}
+
+void PlateReportWriter::PileHeads(std::span<const PlateRow> heads) {
+  if (trace_ == nullptr) return;
+  for (const PlateRow& h : heads) {
+    trace_->Put("DDD  ");
+    for (double v : h) PutScientific(*trace_, 14, 6, v);
+    trace_->EndRecord();
+  }
 }
 
 void PlateReportWriter::StepConverged(const PlateStepResults& r) {

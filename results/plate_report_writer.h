@@ -12,6 +12,12 @@
 // eight averaged stress resultants; "END_STEP_DATA" at the end (Finish).
 // Log file: the increment and iteration lines and the diagnostics. The diagnostics
 // also go to the runtime file.
+// Trace (when set): the increment lines, per iteration "ITER = " with the iteration
+// and step counters (I5 each) and the two iteration lines of the log, and after the
+// final pile pass "DDD  " and the plate displacement at each pile head (six values
+// E14.6, pile order).
+
+#include <span>
 
 #include "cap/plate_analysis.h"
 #include "core/report_channel.h"
@@ -32,12 +38,17 @@ class PlateReportWriter final : public PlateRunReport {
   void ZeroPivot(int freedom, double value) override;
   // Writes "END_STEP_DATA".
   void Finish();
+  // The trace channel (null: none); it must stay open while the writer is used.
+  void SetTrace(ReportChannel* trace) { trace_ = trace; }
+  // The "DDD  " lines of the final pile pass.
+  void PileHeads(std::span<const PlateRow> heads);
 
  private:
   ReportChannel& output_;
   ReportChannel& step_data_;
   ReportChannel& log_;
   ReportChannel& runtime_;
+  ReportChannel* trace_ = nullptr;
   bool step_data_started_ = false;
 };
 

@@ -275,3 +275,29 @@ TEST(FlexibleCapPlateModelFile, AnElementLoadOfTheFileReachesThePiles) {
 
 }  // namespace
 }  // namespace quarl
+
+namespace quarl {
+namespace {
+
+// The iteration trace goes beside the run's own iteration trace (Names.dat line 22).
+TEST(FlexibleCapRun, WritesTheIterationTraceBesideTheRunsTrace) {
+  RunFolder folder("plate-trace");
+  folder.WriteNames();
+  std::filesystem::create_directory(folder.dir() / "scratch");
+  folder.ReplaceNamesLine(22, "scratch/itertrace");
+  ASSERT_EQ(RunExample(folder), 0) << folder.Read("run.runtime");
+  const std::string trace = folder.Read("scratch/run_case1_plate.trc");
+  EXPECT_EQ(trace.rfind("\nSTEP     1   TCUR   =    1.0000  DT =     1.0000\nITER =     1    1\nITER =    1 ERR1 =", 0), 0u)
+      << trace.substr(0, 300);
+  // The final pile pass: one line per pile, "DDD  " and six values.
+  int piles = 0;
+  for (std::size_t at = trace.find("\nDDD  "); at != std::string::npos; at = trace.find("\nDDD  ", at + 1)) {
+    EXPECT_EQ(trace.find('\n', at + 1) - at - 1, 5u + 6u * 14u);
+    ++piles;
+  }
+  EXPECT_EQ(piles, 4);
+  EXPECT_FALSE(std::filesystem::exists(folder.dir() / "run_case1_plate.trc"));
+}
+
+}  // namespace
+}  // namespace quarl
