@@ -112,7 +112,7 @@ PlateModel GeneratePlateModel(const ModelStore& store, std::string& message, Err
     status = error::kInputData;
     return model;
   }
-  model.title = "FLEXIBLE PILE CAP";
+  model.title = " FLEXIBLE PILE CAP";
   model.nodes_per_element = 8;
   model.gauss_points = 2;
   model.coords = in.mesh.yz;

@@ -1,10 +1,13 @@
 #include "engine/flexible_cap_entry.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <fstream>
 
 #include "cap/flexible_cap.h"
 #include "cap/plate_model_generator.h"
+#include "input/list_reader.h"
 #include "input/plate_model_reader.h"
 #include "core/report_format.h"
 #include "results/cap_iteration_report.h"
@@ -17,6 +20,9 @@ namespace quarl {
 namespace {
 
 constexpr std::size_t kNamesWidth = 75;
+// Relative to the plate's extent: a pile point of a plate model file further than this
+// from the pile group's head is named in a warning.
+constexpr double kPilePointTolerance = 1e-6;
 
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   if (a.empty() || b.empty()) return false;
@@ -82,6 +88,29 @@ bool RefuseModelFileClash(FileSet& files, const PlatePaths& paths, ErrorCode& st
   files.runtime().Flush();
   status = code;
   return false;
+}
+
+// A pile of the file outside its mesh, or away from the pile group's head in the input:
+// the plate carries the pile at the file's point, most likely not what was meant.
+void WarnOfFilePiles(const ModelStore& store, const PlateModel& model, FileSet& files) {
+  double size = 1.0;
+  for (const auto& c : model.coords) size = std::max({size, std::abs(c[0]), std::abs(c[1])});
+  for (std::size_t i = 0; i < model.piles.size(); ++i) {
+    const PlatePoint& p = model.piles[i];
+    const PileGroup& g = store.piles.group(static_cast<int>(i + 1));
+    std::string text;
+    if (p.element == 0) {
+      text = " LIES OUTSIDE THE MESH OF THE PLATE MODEL FILE: IT CARRIES NOTHING";
+    } else if (std::abs(p.x - g.y) + std::abs(p.y - g.z) > kPilePointTolerance * size) {
+      text = " STANDS AT Y, Z = " + FoundValue(g.y) + ", " + FoundValue(g.z) + " BUT AT " + FoundValue(p.x) + ", " +
+             FoundValue(p.y) + " IN THE PLATE MODEL FILE (INTERNAL UNITS): THE PLATE CARRIES IT THERE";
+    } else {
+      continue;
+    }
+    for (FileRole role : {FileRole::kResults, FileRole::kRuntime}) {
+      WriteFreeForm(files.channel(role), "** WARNING **  PILE GROUP " + std::to_string(i + 1) + text);
+    }
+  }
 }
 
 }  // namespace
@@ -206,13 +235,7 @@ void FlexibleCapEntry(ModelStore& store, FileSet& files, PileHeadResponder& resp
       log.Close();
       return;
     }
-    for (std::size_t i = 0; i < file_model.piles.size(); ++i) {
-      if (file_model.piles[i].element != 0) continue;
-      for (FileRole role : {FileRole::kResults, FileRole::kRuntime}) {
-        WriteFreeForm(files.channel(role), "** WARNING **  PILE GROUP " + std::to_string(i + 1) +
-                                               " LIES OUTSIDE THE MESH OF THE PLATE MODEL FILE: IT CARRIES NOTHING");
-      }
-    }
+    WarnOfFilePiles(store, file_model, files);
     SolveFlexibleCap(store, responder, work.loops, work.flags, &files.channel(FileRole::kWarningScratch),
                      loads.load_at_origin, file_model, writer, result, message, status);
   } else {

@@ -310,10 +310,12 @@ void ReadPlateModelFile(const std::filesystem::path& path, int expected_piles, c
                         PlateModel& model, ErrorCode& status) {
   model = PlateModel{};
   if (status != error::kNone) return;
-  std::ifstream in(path, std::ios::in | std::ios::binary);
+  std::error_code ec;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::in | std::ios::binary);
   std::ostringstream content;
-  if (in) content << in.rdbuf();
-  if (!in || in.bad()) {
+  if (in.is_open()) content << in.rdbuf();
+  if (!in.is_open() || in.bad()) {
     WriteFreeForm(ch.runtime, "*** THE PLATE MODEL FILE CANNOT BE READ ***");
     WriteFreeForm(ch.runtime, "FILE    : " + path.string());
     ch.runtime.Flush();

@@ -158,6 +158,7 @@ TEST(FlexibleCapPlateModelFile, OptionTwoModelGivesTheGeneratedPlatesAnswer) {
   ASSERT_EQ(status, 0) << written.Read("run.runtime");
   const std::string pmd = written.Read("run_case1_plate.pmd");
   ASSERT_FALSE(pmd.empty());
+  EXPECT_EQ(pmd.rfind(" FLEXIBLE PILE CAP\n", 0), 0u);
   EXPECT_NE(written.Read("run.results").find("PLATE MODEL FILE FOR --plate-model (WITHOUT THE CASE LOAD): "),
             std::string::npos);
   // 96 nodes, 25 elements, 1 material, 8 nodes, 2 x 2 points, no loads (the case load is
@@ -180,7 +181,8 @@ TEST(FlexibleCapPlateModelFile, OptionTwoModelGivesTheGeneratedPlatesAnswer) {
   EXPECT_EQ(Computation(from_file.Read("run.results")), results);
   // The plate output echoes the file's model.
   const std::string out = from_file.Read("run_case1_plate.out");
-  EXPECT_EQ(out.rfind("FLEXIBLE PILE CAP\n", 0), 0u) << out.substr(0, 200);
+  // The first line as the generated plate's output has it.
+  EXPECT_EQ(out.rfind(" FLEXIBLE PILE CAP\n", 0), 0u) << out.substr(0, 200);
   EXPECT_NE(out.find(" NPOIN =   96 NELEM =   25"), std::string::npos);
   EXPECT_NE(out.find("\n CONCENTRATED TOTAL STIFFNESSES\n       X          Y \n"), std::string::npos);
   EXPECT_NE(out.find("\n MAXIMUM FRONTWIDTH ENCOUNTERED =   96\n"), std::string::npos);
@@ -297,6 +299,76 @@ TEST(FlexibleCapRun, WritesTheIterationTraceBesideTheRunsTrace) {
   }
   EXPECT_EQ(piles, 4);
   EXPECT_FALSE(std::filesystem::exists(folder.dir() / "run_case1_plate.trc"));
+}
+
+}  // namespace
+}  // namespace quarl
+
+namespace quarl {
+namespace {
+
+// A plate model file given to a rigid cap is not used, and the runtime file says so.
+TEST(FlexibleCapPlateModelFile, ARigidCapSaysItDoesNotUseThePlateModel) {
+  RunFolder folder("plate-rigid");
+  folder.WriteNames();
+  folder.Write("run.inp", ReadWholeFile(std::string(QUARL_SOURCE_DIR) + "/examples/four_pile_clay.inp"));
+  folder.Write("model.pmd", ReadWholeFile(std::string(QUARL_SOURCE_DIR) + "/examples/flexible_cap_four_piles.pmd"));
+  NamePlateModel(folder, "model.pmd");
+  ErrorCode status = 0;
+  RunEngine(folder.dir(), status);
+  EXPECT_EQ(status, 0) << folder.Read("run.runtime");
+  EXPECT_NE(folder.Read("run.runtime").find("model.pmd IS NOT USED: ONLY A FLEXIBLE CAP ANALYSED AS A PLATE (OPTION 1) READS ONE"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(folder.dir() / "run_case1_plate.out"));
+}
+
+}  // namespace
+}  // namespace quarl
+
+namespace quarl {
+namespace {
+
+TEST(FlexibleCapPlateModelFile, AMissingPlateModelIsAFileOpenFailure) {
+  for (const char* name : {"missing.pmd", "folder"}) {
+    RunFolder folder("plate-missing");
+    folder.WriteNames();
+    std::filesystem::create_directory(folder.dir() / "folder");
+    NamePlateModel(folder, name);
+    EXPECT_EQ(RunExample(folder), error::kInputFileOpen) << name;
+    const std::string runtime = folder.Read("run.runtime");
+    EXPECT_NE(runtime.find("*** THE PLATE MODEL FILE CANNOT BE READ ***"), std::string::npos) << runtime;
+    EXPECT_NE(runtime.find(name), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace quarl
+
+namespace quarl {
+namespace {
+
+TEST(FlexibleCapPlateModelFile, APileAwayFromItsHeadOrOutsideTheMeshIsNamed) {
+  std::string model = ReadWholeFile(std::string(QUARL_SOURCE_DIR) + "/examples/flexible_cap_four_piles.pmd");
+  RunFolder bundled("plate-piles-bundled");
+  bundled.WriteNames();
+  bundled.Write("model.pmd", model);
+  NamePlateModel(bundled, "model.pmd");
+  ASSERT_EQ(RunExample(bundled), 0) << bundled.Read("run.runtime");
+  EXPECT_EQ(bundled.Read("run.runtime").find("** WARNING **  PILE GROUP"), std::string::npos);
+
+  model.replace(model.find("   36. -36.\n"), 12, "   30. -36.\n");
+  model.replace(model.find("   36.  36.\n"), 12, "   90.  36.\n");
+  RunFolder folder("plate-piles-moved");
+  folder.WriteNames();
+  folder.Write("model.pmd", model);
+  NamePlateModel(folder, "model.pmd");
+  ASSERT_EQ(RunExample(folder), 0) << folder.Read("run.runtime");
+  const std::string results = folder.Read("run.results");
+  EXPECT_NE(results.find("** WARNING **  PILE GROUP 2 STANDS AT Y, Z = 36, -36 BUT AT 30, -36 IN THE PLATE MODEL FILE"),
+            std::string::npos)
+      << results.substr(0, 3000);
+  EXPECT_NE(results.find("** WARNING **  PILE GROUP 4 LIES OUTSIDE THE MESH OF THE PLATE MODEL FILE: IT CARRIES NOTHING"),
+            std::string::npos);
 }
 
 }  // namespace
