@@ -38,7 +38,8 @@ bool LocateInElement(std::span<const std::array<double, 2>> coords, PlatePoint& 
       ys += sh.ds[i] * coords[i][1];
       yt += sh.dt[i] * coords[i][1];
     }
-    if (xs == 0.0 || yt == 0.0) return false;
+    // Only a singular map abandons the element: a zero dx/ds or dy/dt alone is an
+    // element whose first side runs along y, which holds points like any other.
     const double det = xs * yt - xt * ys;
     if (det == 0.0 || !std::isfinite(det)) return false;
     const double rx = p.x - x, ry = p.y - y;

@@ -5,8 +5,9 @@
 // coordinates (s, t) of the point are found by Newton-Raphson on the element's
 // isoparametric map from (0, 0): at least two and at most 50 iterations, converged when
 // both corrections, relative to the current s and t (absolute where |s| or |t| is
-// below 1), are below 1e-10; a zero diagonal entry dx/ds or dy/dt of the Jacobian abandons the
-// element for this point. A converged point with -1 <= s, t <= 1 lies in the element
+// below 1), are below 1e-10; a singular Jacobian abandons the element for this point
+// (a zero dx/ds or dy/dt alone does not: it is an element whose first side runs along
+// y, rotated a quarter turn from the usual numbering). A converged point with -1 <= s, t <= 1 lies in the element
 // (within 1e-12, the rounding of a point on a side, and then put on the side): its
 // element number and (s, t) are recorded. A point on a side shared by two elements
 // goes to the lower-numbered one; a point outside the mesh keeps element 0.

@@ -124,3 +124,28 @@ TEST(PlateFileRun, PointLoadsOnASharedSideAndOutsideTheMesh) {
 
 }  // namespace
 }  // namespace quarl
+
+namespace quarl {
+namespace {
+
+// An element numbered from another corner (its first side along y) holds its points.
+TEST(PlateFileRun, AnElementWhoseFirstSideRunsAlongYHoldsItsPoints) {
+  const std::string text =
+      " QUARTER TURN\n 4 1 1 4 2 0 0 0 0 0 1 0 0 0 0 0\n 1. 0. 1. 0.1 10 0.\n"
+      " 1 1 1 2 3 4 1\n 1 1 0. 0.\n 2 2 2. 0.\n 3 3 2. 1.\n 4 4 0. 1.\n 1 3.E7 0.2 0.5\n"
+      " 0.5 0.25 0. 0. 1. 0. 0. 0.\n";
+  ReportChannel output, log, runtime;
+  for (ReportChannel* ch : {&output, &log, &runtime}) ch->OpenMemory();
+  PlateModel model;
+  ErrorCode status = 0;
+  ReadPlateModel("turned.pmd", text, 0, PlateModelReadChannels{output, log, runtime}, model, status);
+  ASSERT_EQ(status, 0) << runtime.memory();
+  const PlatePoint& p = model.point_loads[0].at;
+  ASSERT_EQ(p.element, 1);
+  // s runs from node 2 (2, 0) to node 3 (2, 1), t from node 3 to node 4 (0, 1).
+  EXPECT_NEAR(p.s, -0.5, 1e-12);
+  EXPECT_NEAR(p.t, 0.5, 1e-12);
+}
+
+}  // namespace
+}  // namespace quarl
