@@ -21,8 +21,11 @@
 //                 every load case and combination reads its plate from it (mesh,
 //                 material, restraints, springs, loads, pile positions, load stepping)
 //                 instead of generating it; the case's cap load is added at the load
-//                 origin. The file is only read; one that is a file of the run is
-//                 refused (status 41), a bad one is a located input error (status 43).
+//                 origin. The file is only read; one that cannot be read or is a file
+//                 of the run is refused (status 41), one a plate file of a case would
+//                 overwrite too (status 42); a bad value is a located input error and a
+//                 failed model check is reported on the case's plate output file
+//                 (status 43).
 //                 Option 2 writes one per case, <stem>_case<N>_plate.pmd. Empty or
 //                 missing: the plate is generated from the input.
 // Paths are at most 256 characters; relative paths are taken from the working directory.
