@@ -1,5 +1,6 @@
 #include "cap/plate_model_checks.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quarl {
@@ -39,12 +40,16 @@ PlateConnectivityCheck CheckPlateConnectivity(const PlateModel& model, int mater
   const int n = model.nodes_per_element;
   std::array<int, 25> count{};
 
-  for (int i = 1; i < npoin; ++i) {
-    for (int j = 0; j < i; ++j) {
-      const auto& a = model.coords[static_cast<std::size_t>(i)];
-      const auto& b = model.coords[static_cast<std::size_t>(j)];
-      if (a[0] == b[0] && a[1] == b[1]) ++count[13];
-    }
+  // Every node against every earlier one, counted over the sorted points: k nodes at
+  // one point make k (k - 1) / 2 pairs.
+  std::vector<std::array<double, 2>> sorted = model.coords;
+  std::sort(sorted.begin(), sorted.end());
+  for (std::size_t i = 0; i < sorted.size();) {
+    std::size_t j = i + 1;
+    while (j < sorted.size() && sorted[j][0] == sorted[i][0] && sorted[j][1] == sorted[i][1]) ++j;
+    const auto k = static_cast<int>(j - i);
+    count[13] += k * (k - 1) / 2;
+    i = j;
   }
   std::vector<int> uses(static_cast<std::size_t>(npoin) + 1, 0);
   for (const PlateElementRecord& e : model.elements) {

@@ -20,6 +20,10 @@ constexpr std::size_t kTitleWidth = 72;
 // asking for the memory of the machine before the file runs out of records.
 constexpr int kMaxPlateItems = 1000000;
 constexpr int kControlCount = 16;
+// A stepping beyond these is a slip of the pen (an increment of 1E-9, a limit of 1E9
+// iterations) that would keep the run going for days.
+constexpr int kMaxIncrements = 100000;
+constexpr int kMaxIterations = 10000;
 
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
@@ -178,8 +182,14 @@ void ReadPlateModel(const std::string& file_name, std::string_view text, int exp
                  FoundValue(s.dt)) ||
       !r.Real("DTMIN (smallest increment)", s.dtmin) ||
       !r.Require(s.dtmin > 0.0, "A SMALLEST INCREMENT DTMIN ABOVE 0", FoundValue(s.dtmin)) ||
+      !r.Require(s.dt == 0.0 || (s.tend - s.tini) / s.dt <= kMaxIncrements,
+                 "AT MOST " + std::to_string(kMaxIncrements) + " LOAD INCREMENTS (DT AT LEAST (TEND - TINI) / " +
+                     std::to_string(kMaxIncrements) + ")",
+                 "DT = " + FoundValue(s.dt)) ||
       !r.Int("MAXITER (iterations per increment)", s.max_iterations) ||
-      !r.Require(s.max_iterations >= 1, "AT LEAST 1 ITERATION PER INCREMENT", std::to_string(s.max_iterations)) ||
+      !r.Require(s.max_iterations >= 1 && s.max_iterations <= kMaxIterations,
+                 "FROM 1 TO " + std::to_string(kMaxIterations) + " ITERATIONS PER INCREMENT",
+                 std::to_string(s.max_iterations)) ||
       !r.Real("tolerance", s.tolerance)) {
     return;
   }

@@ -30,7 +30,8 @@
 // of the checks on the plate output file. A value that is missing or malformed, or out
 // of its range where the checks do not cover it (a count below 0, a node or element
 // number beyond its table, a restraint code other than 0 and 1, NNODE other than 4, 8
-// or 9, a material with E <= 0, nu outside 0 <= nu < 0.5 or thickness <= 0, a side
+// or 9, DT of 0 or less (0 is allowed when TEND = TINI) or giving more than 100000
+// increments, DTMIN of 0 or less, MAXITER outside 1 to 10000, a material with E <= 0, nu outside 0 <= nu < 0.5 or thickness <= 0, a side
 // outside 1 .. 4, a freedom outside 1 .. 6), and a pile count other than
 // `expected_piles` (when that is 0 or more), is a located error on the runtime channel
 // (file, line, section, record, what was expected, what was found) with status

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cap/plate_analysis.h"
 #include "cap/plate_model_checks.h"
 #include "core/report_channel.h"
 #include "input/plate_model_reader.h"
@@ -243,6 +244,8 @@ TEST(PlateModelChecks, ConnectivityCheckCountsEachFault) {
   };
   const Case kCases[] = {
       {" 5 5 1. 1.\n", " 5 5 1. 0.\n", {{13, 1}}, {}},                                   // node 5 on node 2
+      {" 6 6 2. 1.\n", " 6 6 1. 0.\n", {{13, 1}}, {}},                                   // node 6 on node 2
+      {" 4 4 0. 1.\n 5 5 1. 1.\n 6 6 2. 1.\n", " 4 4 0. 0.\n 5 5 0. 0.\n 6 6 2. 0.\n", {{13, 4}}, {}},  // 3 at 1, 2 at 3
       {" 2 2 1 2 3 6 5\n", " 2 2 2 2 3 6 5\n", {{14, 1}}, {}},                             // material 2 of 1
       {" 2 2 1 2 3 6 5\n", " 2 2 1 2 3 0 5\n", {{15, 1}, {18, 1}, {19, 1}}, {6}},          // node 6 dropped
       {" 2 2 1 2 3 6 5\n", " 2 2 1 2 3 7 5\n", {{16, 1}, {18, 1}, {19, 1}}, {6}},          // node 7 of 6
@@ -387,6 +390,48 @@ TEST(PlateModelReader, TheBundledExampleReadsAndMatchesTheDocument) {
     ++compared;
   }
   EXPECT_GE(compared, 8);
+}
+
+}  // namespace
+}  // namespace quarl
+
+namespace quarl {
+namespace {
+
+// Every value of the full model in turn, and random ones, replaced by a value out of
+// range or of the wrong kind: the reader and the run end with a status, never a crash
+// or a hang.
+TEST(PlateModelReader, SurvivesAWrongValueAnywhere) {
+  const std::string base = kFullModel;
+  std::vector<std::size_t> starts;
+  for (std::size_t i = base.find('\n') + 1; i < base.size(); ++i) {
+    if (base[i] != ' ' && base[i] != '\n' && base[i] != ',' && (base[i - 1] == ' ' || base[i - 1] == ',')) {
+      starts.push_back(i);
+    }
+  }
+  ASSERT_GT(starts.size(), 100u);
+  const char* const kValues[] = {"0", "-1", "7", "999999", "1.E29", "-1.E29", "x", "3*", "/", "1.E-9", "2", "9"};
+  int ran = 0;
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    for (const char* value : kValues) {
+      std::string text = base;
+      const std::size_t end = text.find_first_of(" ,\n", starts[k]);
+      text.replace(starts[k], end - starts[k], value);
+      Read r;
+      r.From(text);
+      if (r.status != 0) {
+        EXPECT_TRUE(r.status == error::kInputData) << text;
+        continue;
+      }
+      PlateRunReport quiet;
+      PlateRunResult result;
+      ErrorCode status = 0;
+      RunPlateAnalysis(r.model, nullptr, quiet, result, status);
+      EXPECT_TRUE(status == 0 || status == error::kInputData || status == error::kSingularStiffness) << status;
+      ++ran;
+    }
+  }
+  EXPECT_GT(ran, 100);
 }
 
 }  // namespace
