@@ -8,34 +8,8 @@ namespace quarl {
 
 namespace {
 
-void SolveModel(ModelStore& store, PileHeadResponder& responder, PileLoopWorkspace& loops, CapIterationFlags& flags,
-                ReportChannel* warning_sink, const Vector6& cap_load, PlateRunReport& report,
-                FlexibleCapResult& result, std::string& message, ErrorCode& status);
-
-}  // namespace
-
-void SolveFlexibleCap(ModelStore& store, PileHeadResponder& responder, PileLoopWorkspace& loops,
-                      CapIterationFlags& flags, ReportChannel* warning_sink, const Vector6& cap_load,
-                      PlateRunReport& report, FlexibleCapResult& result, std::string& message, ErrorCode& status) {
-  result = FlexibleCapResult{};
-  if (status != error::kNone) return;
-  result.model = BuildPlateModel(store, cap_load, message, status);
-  SolveModel(store, responder, loops, flags, warning_sink, cap_load, report, result, message, status);
-}
-
-void SolveFlexibleCap(ModelStore& store, PileHeadResponder& responder, PileLoopWorkspace& loops,
-                      CapIterationFlags& flags, ReportChannel* warning_sink, const Vector6& cap_load,
-                      const PlateModel& file_model, PlateRunReport& report, FlexibleCapResult& result,
-                      std::string& message, ErrorCode& status) {
-  result = FlexibleCapResult{};
-  if (status != error::kNone) return;
-  result.model = file_model;
-  AddCapLoad(store, cap_load, result.model, message, status);
-  SolveModel(store, responder, loops, flags, warning_sink, cap_load, report, result, message, status);
-}
-
-namespace {
-
+// Solves the case on `result.model` (its cap load already in it) and, when a step
+// converged, runs the results pass of the piles at the final displacement.
 void SolveModel(ModelStore& store, PileHeadResponder& responder, PileLoopWorkspace& loops, CapIterationFlags& flags,
                 ReportChannel* warning_sink, const Vector6& cap_load, PlateRunReport& report,
                 FlexibleCapResult& result, std::string& message, ErrorCode& status) {
@@ -75,5 +49,25 @@ void SolveModel(ModelStore& store, PileHeadResponder& responder, PileLoopWorkspa
 }
 
 }  // namespace
+
+void SolveFlexibleCap(ModelStore& store, PileHeadResponder& responder, PileLoopWorkspace& loops,
+                      CapIterationFlags& flags, ReportChannel* warning_sink, const Vector6& cap_load,
+                      PlateRunReport& report, FlexibleCapResult& result, std::string& message, ErrorCode& status) {
+  result = FlexibleCapResult{};
+  if (status != error::kNone) return;
+  result.model = BuildPlateModel(store, cap_load, message, status);
+  SolveModel(store, responder, loops, flags, warning_sink, cap_load, report, result, message, status);
+}
+
+void SolveFlexibleCap(ModelStore& store, PileHeadResponder& responder, PileLoopWorkspace& loops,
+                      CapIterationFlags& flags, ReportChannel* warning_sink, const Vector6& cap_load,
+                      const PlateModel& file_model, PlateRunReport& report, FlexibleCapResult& result,
+                      std::string& message, ErrorCode& status) {
+  result = FlexibleCapResult{};
+  if (status != error::kNone) return;
+  result.model = file_model;
+  AddCapLoad(store, cap_load, result.model, message, status);
+  SolveModel(store, responder, loops, flags, warning_sink, cap_load, report, result, message, status);
+}
 
 }  // namespace quarl

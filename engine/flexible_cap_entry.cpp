@@ -7,9 +7,9 @@
 
 #include "cap/flexible_cap.h"
 #include "cap/plate_model_generator.h"
+#include "core/report_format.h"
 #include "input/list_reader.h"
 #include "input/plate_model_reader.h"
-#include "core/report_format.h"
 #include "results/cap_iteration_report.h"
 #include "results/cap_report_writer.h"
 #include "results/plate_model_files.h"
