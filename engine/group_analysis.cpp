@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cap/cap_spring.h"
+#include "cap/flexible_cap.h"
 #include "core/wall_clock.h"
 #include "engine/flexible_cap_entry.h"
 #include "engine/run_report.h"
@@ -19,6 +20,14 @@
 namespace quarl {
 
 namespace {
+
+// The plate files of a case as the results data file lists them: the model and keyword
+// files of option 2, the output, step-data and log files of an analysed plate. A run
+// held in memory writes none.
+PlateFileList PlateFilesOf(const PlatePaths& p, bool model_only) {
+  if (model_only) return {{"names", p.names}, {"model", p.model}, {"keyword", p.keyword}};
+  return {{"names", p.names}, {"output", p.output}, {"step_data", p.step_data}, {"log", p.log}};
+}
 
 PrescribedCapMotion PrescribedMotion(const CaseLoads& loads) {
   PrescribedCapMotion motion;
@@ -53,6 +62,7 @@ void SolveCase(RigidCapWorkspace& work, ResultsDataFile* data, ModelStore& store
     request.cap_spring = spring.get();
   }
   RigidCapResult result;
+  const FlexibleCapResult* plate = nullptr;  // the flexible cap's plate, in its results pass
   // Called by the solver after its results pass, where the pile tables belong.
   request.write_pile_results = [&](ErrorCode& s) {
     WriteCaseResults(store, files, result.equivalent_load, result.displacements, s);
@@ -66,21 +76,33 @@ void SolveCase(RigidCapWorkspace& work, ResultsDataFile* data, ModelStore& store
     outcome.iterations = result.iterations;
     outcome.status_line = result.status_line;
     outcome.warnings = &warnings;
+    if (plate != nullptr) {
+      outcome.plate = plate;
+      outcome.plate_files = PlateFilesOf(PlatePathsFor(store, files), false);
+    }
     data->WriteCase(store, outcome, &StatusMessageText);
     store.timing.printing += WallClockSeconds() - start;
   };
   if (!plane && store.control.flexible_cap_option > 0) {
     // The flexible cap: the plate on the same per-pile analysis; the pile tables follow
     // its results pass as they follow the rigid cap's.
-    const auto write = [&](const Vector6& load, const Vector6& u, double level, int iterations, int line, ErrorCode& s) {
+    const auto write = [&](const Vector6& load, const Vector6& u, double level, int iterations, int line,
+                           const FlexibleCapResult& solved, ErrorCode& s) {
       result.equivalent_load = load;
       result.displacements = u;
       result.load_fraction = level;
       result.iterations = iterations;
       result.status_line = line;
+      plate = &solved;
       request.write_pile_results(s);
+      plate = nullptr;
     };
     FlexibleCapEntry(store, files, responder, work, loads, write, status);
+    if (status == 0 && store.control.flexible_cap_option == kFlexibleCapModelOnly) {
+      // Option 2: the plate model files were written and nothing was analysed.
+      ++store.plate_models_written;
+      if (data != nullptr) data->WritePlateModelCase(store, PlateFilesOf(PlatePathsFor(store, files), true));
+    }
   } else if (plane) {
     SolveRigidCap2D(store, files, responder, work, request, result, status);
   } else {
