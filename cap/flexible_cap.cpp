@@ -46,6 +46,7 @@ void SolveFlexibleCap(ModelStore& store, PileHeadResponder& responder, PileLoopW
   GroupPlatePileSprings springs(PileLoopContext{&store, &responder, &flags, &loops, warning_sink});
   KeepLastStep reports(report, result.last_step);
   RunPlateAnalysis(result.model, &springs, reports, result.plate, status);
+  if (status == error::kInputData) message = result.plate.message;
   if (status != error::kNone) return;
 
   const std::size_t n = result.model.piles.size();
