@@ -63,6 +63,7 @@ void SolveCase(RigidCapWorkspace& work, ResultsDataFile* data, ModelStore& store
   }
   RigidCapResult result;
   const FlexibleCapResult* plate = nullptr;  // the flexible cap's plate, in its results pass
+  bool listed = false;                       // the case is in the results data file
   // Called by the solver after its results pass, where the pile tables belong.
   request.write_pile_results = [&](ErrorCode& s) {
     WriteCaseResults(store, files, result.equivalent_load, result.displacements, s);
@@ -81,6 +82,7 @@ void SolveCase(RigidCapWorkspace& work, ResultsDataFile* data, ModelStore& store
       outcome.plate_files = PlateFilesOf(PlatePathsFor(store, files), false);
     }
     data->WriteCase(store, outcome, &StatusMessageText);
+    listed = true;
     store.timing.printing += WallClockSeconds() - start;
   };
   if (!plane && store.control.flexible_cap_option > 0) {
@@ -107,6 +109,16 @@ void SolveCase(RigidCapWorkspace& work, ResultsDataFile* data, ModelStore& store
     SolveRigidCap2D(store, files, responder, work, request, result, status);
   } else {
     SolveRigidCap(store, files, responder, work, request, result, status);
+  }
+  // A case without a solution (singular stiffness; the run goes on with the next case)
+  // is listed too, with its status line and warnings and no results.
+  if (status == error::kSingularStiffness && data != nullptr && !listed) {
+    CaseOutcome outcome;
+    outcome.iterations = result.iterations;
+    outcome.status_line = kCapStatusSingular;
+    outcome.warnings = &warnings;
+    outcome.solved = false;
+    data->WriteCase(store, outcome, &StatusMessageText);
   }
 }
 

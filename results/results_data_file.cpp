@@ -644,7 +644,8 @@ void ResultsDataFile::WriteCase(const ModelStore& store, const CaseOutcome& outc
   std::string text = head.dump();
   text.pop_back();  // the closing brace: the piles member follows
   out_ << (listed_ > 0 ? "," : "") << text << ",\"piles\":[";
-  const int groups = std::min(store.piles.group_count, static_cast<int>(store.pile_results.size()));
+  const int groups =
+      outcome.solved ? std::min(store.piles.group_count, static_cast<int>(store.pile_results.size())) : 0;
   for (int g = 1; g <= groups; ++g) {
     if (g > 1) out_ << ',';
     out_ << PileObject(store, g, store.pile_results[static_cast<std::size_t>(g - 1)]);

@@ -55,6 +55,8 @@ struct CaseOutcome {
   std::int32_t iterations = 0;           // global iterations of the case
   std::int32_t status_line = 0;          // code of the case's status file line (1 completed)
   const WarningTally* warnings = nullptr;  // coded warnings of the case, may be null
+  // False for a case that ended without a solution (status line 7): no pile results.
+  bool solved = true;
   // A flexible cap's plate and its files (null for a rigid cap).
   const FlexibleCapResult* plate = nullptr;
   PlateFileList plate_files;

@@ -6,11 +6,14 @@ from __future__ import annotations
 
 import json
 import re
+import subprocess
 from pathlib import Path
 
+import jsonschema
 import pytest
 
 import quarl
+from conftest import REPO, quarl_binary
 from quarl import plot
 from report_text import agrees
 
@@ -139,3 +142,35 @@ def test_version_2_skipped_case_is_not_analysed_and_has_no_plate():
            "load_cases": [{"number": 1, "name": "", "skipped": True}]}
     run = quarl.Run(doc)
     assert not run.cases.loc[0, "analysed"] and run.plate(1) is None
+
+
+def test_option_2_run_through_the_front_end(tmp_path):
+    """Flexible-cap option 2 through `quarl run`: the front end still exits 6 (not every
+    case was solved), the engine's final lines say that the plate models were written and
+    not analysed, and the results data file validates with the case listed as not
+    analysed."""
+    text = (REPO / "examples" / f"{STEM}.inp").read_text()
+    assert "1 3 0 1 0 0 0" in text
+    source = tmp_path / "model_only.inp"
+    source.write_text(text.replace("1 3 0 1 0 0 0", "1 3 0 2 0 0 0", 1))
+    out = tmp_path / "out"
+    done = subprocess.run([str(quarl_binary()), "run", str(source), "--out", str(out)], capture_output=True,
+                          text=True, check=False)
+    assert done.returncode == 6, done.stdout + done.stderr
+    runtime = (out / "model_only.runtime").read_text()
+    assert ("\n     \n     PLATE MODELS OF THE FLEXIBLE CAP WRITTEN,\n     NOT ANALYSED\n"
+            "     (THE RUNTIME FILE SAYS WHERE, ABOVE)\n     Execution Time    :") in runtime
+    assert "ANALYSIS COMPLETED" not in runtime
+    doc = json.loads((out / "model_only.json").read_text())
+    schema = json.loads((REPO / "python" / "quarl" / "results.schema.json").read_text())
+    jsonschema.validate(doc, schema)
+    case = doc["load_cases"][0]
+    assert case["analysed"] is False and case["plate"]["status"] == "model_written"
+    assert Path(case["plate"]["files"]["model"]).is_file() and Path(case["plate"]["files"]["keyword"]).is_file()
+    assert doc["status"] == {"code": 0, "completed": False, "plate_models_only": True,
+                             "message": "PLATE MODELS OF THE FLEXIBLE CAP WRITTEN, NOT ANALYSED "
+                                        "(THE RUNTIME FILE SAYS WHERE, ABOVE)"}
+    # The reader and the plots take it: nothing analysed, nothing to draw.
+    run = quarl.load(out / "model_only.json")
+    assert not run.cases["analysed"].any()
+    assert plot.main([str(out / "model_only.json"), "--out", str(tmp_path / "plots")]) == 2

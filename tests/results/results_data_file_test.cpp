@@ -298,5 +298,46 @@ TEST(ResultsDataFile, LimitWarningIsListedUnderItsCase) {
                           [](const Json& w) { return w["code"] == 115 && w["load_case"] == 1; }));
 }
 
+// A case without a solution (singular stiffness; the run goes on) is listed between the
+// solved ones: not completed, status line 7, its warning, and no pile results.
+TEST(ResultsDataFile, CaseWithoutSolutionIsListedWithItsWarning) {
+  testing::GroupInputText in;
+  in.title = "THE SECOND CASE BEYOND THE AXIAL CAPACITY";
+  in.heads = {{-3.0, -3.0}, {3.0, -3.0}, {-3.0, 3.0}, {3.0, 3.0}};
+  in.increments = kIncrements;
+  in.layers = {testing::ElasticSubgradeLayer(0.0, 80.0, 1000.0)};
+  in.axial = {1.0e5, 1.0};  // 100 kips per pile at most
+  in.torsion = {5.0e8, 1.0};
+  testing::LoadCaseText ok;
+  ok.name = "WITHIN CAPACITY";
+  ok.load = {100.0e3, 5.0e3, 0.0, 0.0, 0.0, 0.0};
+  testing::LoadCaseText beyond = ok;
+  beyond.name = "FAR BEYOND";
+  beyond.load = {1.0e7, 5.0e3, 0.0, 0.0, 0.0, 0.0};
+  in.cases = {ok, beyond, ok};
+  RunFolder folder("json-singular-case");
+  ASSERT_EQ(RunWithDataLine(folder, testing::BuildGroupInput(in), "run.json"), error::kCasesFailed)
+      << folder.Read("run.runtime");
+  const Json doc = Json::parse(folder.Read("run.json"), nullptr, false);
+  ASSERT_FALSE(doc.is_discarded());
+  const Json& cases = doc["load_cases"];
+  ASSERT_EQ(cases.size(), 3u);
+  EXPECT_EQ(cases[0]["completed"], true);
+  EXPECT_EQ(cases[2]["completed"], true);
+  const Json& failed = cases[1];
+  EXPECT_EQ(failed["number"], 2);
+  EXPECT_EQ(failed["analysed"], true);
+  EXPECT_EQ(failed["completed"], false);
+  EXPECT_EQ(failed["status_line"], 7);
+  EXPECT_EQ(failed["load_fraction"], 0.0);
+  EXPECT_TRUE(failed["piles"].empty());
+  const Json& warnings = failed["warnings"];
+  EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const Json& w) {
+    return w["code"] == 124 && w["count"] == 1 && w["text"] == "DETERMINANT OF STIFFNESS MATRIX IS ZERO";
+  })) << warnings.dump();
+  EXPECT_EQ(doc["status"]["code"], error::kCasesFailed);
+  EXPECT_EQ(doc["status"]["completed"], false);
+}
+
 }  // namespace
 }  // namespace quarl
