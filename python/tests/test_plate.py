@@ -157,6 +157,7 @@ def test_option_2_run_through_the_front_end(tmp_path):
     done = subprocess.run([str(quarl_binary()), "run", str(source), "--out", str(out)], capture_output=True,
                           text=True, check=False)
     assert done.returncode == 6, done.stdout + done.stderr
+    assert done.stdout.startswith("PLATE MODELS OF THE FLEXIBLE CAP WRITTEN,\nNOT ANALYSED\n"), done.stdout
     runtime = (out / "model_only.runtime").read_text()
     assert ("\n     \n     PLATE MODELS OF THE FLEXIBLE CAP WRITTEN,\n     NOT ANALYSED\n"
             "     (THE RUNTIME FILE SAYS WHERE, ABOVE)\n     Execution Time    :") in runtime
