@@ -24,7 +24,9 @@ namespace {
 // The plate files of a case as the results data file lists them: the model and keyword
 // files of option 2, the output, step-data and log files of an analysed plate. A run
 // held in memory writes none.
-PlateFileList PlateFilesOf(const PlatePaths& p, bool model_only) {
+PlateFileList PlateFilesOf(const ModelStore& store, FileSet& files, bool model_only) {
+  if (files.results().in_memory()) return {};
+  const PlatePaths p = PlatePathsFor(store, files);
   if (model_only) return {{"names", p.names}, {"model", p.model}, {"keyword", p.keyword}};
   return {{"names", p.names}, {"output", p.output}, {"step_data", p.step_data}, {"log", p.log}};
 }
@@ -79,7 +81,7 @@ void SolveCase(RigidCapWorkspace& work, ResultsDataFile* data, ModelStore& store
     outcome.warnings = &warnings;
     if (plate != nullptr) {
       outcome.plate = plate;
-      outcome.plate_files = PlateFilesOf(PlatePathsFor(store, files), false);
+      outcome.plate_files = PlateFilesOf(store, files, false);
     }
     data->WriteCase(store, outcome, &StatusMessageText);
     listed = true;
@@ -103,7 +105,7 @@ void SolveCase(RigidCapWorkspace& work, ResultsDataFile* data, ModelStore& store
     if (status == 0 && store.control.flexible_cap_option == kFlexibleCapModelOnly) {
       // Option 2: the plate model files were written and nothing was analysed.
       ++store.plate_models_written;
-      if (data != nullptr) data->WritePlateModelCase(store, PlateFilesOf(PlatePathsFor(store, files), true));
+      if (data != nullptr) data->WritePlateModelCase(store, PlateFilesOf(store, files, true));
     }
   } else if (plane) {
     SolveRigidCap2D(store, files, responder, work, request, result, status);
