@@ -32,13 +32,14 @@ Json PlateUnits(const ModelStore& store) {
   const std::string force = Trim(store.labels.force4, "F");
   const std::string moment = force + "-" + length;
   const std::string stress = force + "/" + length + "**2";
+  const std::string rotation = Trim(store.labels.rad, "RAD");
   Json u = Json::object();
   u["length"] = length;
   u["force"] = force;
   for (std::string_view n : {"x", "y", "group_x", "group_y", "group_z", "thickness"}) u[std::string(n)] = length;
   u["youngs_modulus"] = stress;
   for (int i = 0; i < kPlateDofs; ++i) {
-    u[std::string(kDisplacementNames[static_cast<std::size_t>(i)])] = i < 3 ? length : "RAD";
+    u[std::string(kDisplacementNames[static_cast<std::size_t>(i)])] = i < 3 ? length : rotation;
     u[std::string(kReactionNames[static_cast<std::size_t>(i)])] = i < 3 ? force : moment;
   }
   // Membrane stresses per area; moments per unit length (force-length/length); shear
