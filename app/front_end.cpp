@@ -219,8 +219,10 @@ int RunAnalysis(const CommandLine& command, const FrontEndStreams& io, EngineEnt
   int exit_code = status;
   if (status == QUARL_STATUS_COMPLETED) {
     // The engine's "ANALYSIS COMPLETED" says the run went through; whether every case
-    // was solved is read from the status file.
-    if (!outcome.any_incomplete() && !outcome.any_failure_warning()) {
+    // was solved is read from the status file. Final lines of another kind (plate models
+    // written, not analysed) are always shown.
+    const bool says_completed = std::find(message.begin(), message.end(), "ANALYSIS COMPLETED") != message.end();
+    if (!says_completed || (!outcome.any_incomplete() && !outcome.any_failure_warning())) {
       for (const std::string& line : message) io.out << line << "\n";
     }
     exit_code = ReportOutcome(outcome, io.out);

@@ -8,6 +8,27 @@ namespace quarl {
 
 namespace {
 
+// Hands every line on to the case's plate reports and keeps the results of the last
+// converged increment.
+class KeepLastStep final : public PlateRunReport {
+ public:
+  KeepLastStep(PlateRunReport& reports, PlateStepResults& last) : reports_(reports), last_(last) {}
+  void FrontWidth(int max_front) override { reports_.FrontWidth(max_front); }
+  void StepStart(int step, double tcur, double dt) override { reports_.StepStart(step, tcur, dt); }
+  void Iteration(const PlateIterationLine& line) override { reports_.Iteration(line); }
+  void StepConverged(const PlateStepResults& results) override {
+    reports_.StepConverged(results);
+    last_ = results;
+  }
+  void IncrementBelowMinimum() override { reports_.IncrementBelowMinimum(); }
+  void ZeroArea(int element) override { reports_.ZeroArea(element); }
+  void ZeroPivot(int freedom, double value) override { reports_.ZeroPivot(freedom, value); }
+
+ private:
+  PlateRunReport& reports_;
+  PlateStepResults& last_;
+};
+
 // Solves the case on `result.model` (its cap load already in it) and, when a step
 // converged, runs the results pass of the piles at the final displacement.
 void SolveModel(ModelStore& store, PileHeadResponder& responder, PileLoopWorkspace& loops, CapIterationFlags& flags,
@@ -20,7 +41,8 @@ void SolveModel(ModelStore& store, PileHeadResponder& responder, PileLoopWorkspa
   flags.ResetWarningCounters();
   flags.soil_movement_scale = 1.0;
   GroupPlatePileSprings springs(PileLoopContext{&store, &responder, &flags, &loops, warning_sink});
-  RunPlateAnalysis(result.model, &springs, report, result.plate, status);
+  KeepLastStep reports(report, result.last_step);
+  RunPlateAnalysis(result.model, &springs, reports, result.plate, status);
   if (status == error::kInputData) message = result.plate.message;
   if (status != error::kNone) return;
 

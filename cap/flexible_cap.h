@@ -9,6 +9,9 @@
 // when at least one increment converged, every pile is analysed once more at its final
 // head displacement with the results pass mode, so that it stores its results for the
 // pile tables.
+//
+// The report sees every converged increment; the last one is kept in the result for the
+// writers that follow the case (the results data file).
 
 #include <string>
 #include <vector>
@@ -32,6 +35,10 @@ struct FlexibleCapResult {
   Vector6 applied_load{};               // load level x the cap load
   std::vector<Vector6> head_displacements;  // per pile group, group axes at the head
   std::vector<Vector6> head_forces;         // force of each pile on the cap, at its head point
+  // The results of the last converged increment as the plate reports print them
+  // (displacements, reactions, Gauss-point and nodal stress resultants); step 0 and
+  // empty when no increment converged.
+  PlateStepResults last_step;
 };
 
 // message: the text of an input error (status error::kInputData) of the model.

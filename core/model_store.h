@@ -130,6 +130,10 @@ struct ModelStore {
   // singular stiffness matrix): the run goes on with the next one and ends with
   // error::kCasesFailed. Reset by the load case driver at the start of a run.
   std::int32_t failed_cases = 0;
+  // Load cases and combinations whose flexible cap only had its plate model files
+  // written (flexible-cap option 2): nothing of theirs was analysed, and the run's
+  // final lines say so. Reset by the load case driver at the start of a run.
+  std::int32_t plate_models_written = 0;
 };
 
 }  // namespace quarl

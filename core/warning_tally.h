@@ -1,7 +1,8 @@
 #pragma once
-// Counts of the coded warnings of one load case or combination, by ErrorCode: the
-// warnings the soil curves write when a depth lies beyond the extent of an input
-// curve. The pile loops add to it from several threads; each code's count is an
+// Counts of the coded warnings of one load case or combination, by code: the warnings
+// the soil curves write when a depth lies beyond the extent of an input curve (their
+// ErrorCode), and the warnings of the pile analysis under the codes of
+// core/warning_code.h. The pile loops add to it from several threads; each code's count is an
 // atomic, so the totals do not depend on the thread count or the order of the piles.
 // The results data file reads the counts after the case.
 
@@ -14,7 +15,7 @@
 namespace quarl {
 
 struct WarningTally {
-  static constexpr int kCodes = 64;  // every ErrorCode of the engine is below this
+  static constexpr int kCodes = 128;  // every ErrorCode and warning code is below this
   std::array<std::atomic<std::int32_t>, kCodes> count{};
 
   // Codes outside 1 .. kCodes - 1 are not counted.

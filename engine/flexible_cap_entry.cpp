@@ -145,10 +145,7 @@ std::string PlateNamesText(const PlatePaths& paths) {
 }
 
 void FlexibleCapEntry(ModelStore& store, FileSet& files, PileHeadResponder& responder, RigidCapWorkspace& work,
-                      const CaseLoads& loads,
-                      const std::function<void(const Vector6& load, const Vector6& displacement, double level,
-                                               int iterations, int status_line, ErrorCode&)>& write_pile_results,
-                      ErrorCode& status) {
+                      const CaseLoads& loads, const FlexibleCapResultsPass& write_pile_results, ErrorCode& status) {
   if (status != error::kNone) return;
   const bool in_memory = files.results().in_memory();
   const PlatePaths paths = PlatePathsFor(store, files);
@@ -276,7 +273,7 @@ void FlexibleCapEntry(ModelStore& store, FileSet& files, PileHeadResponder& resp
     table.iterations = result.plate.iterations;
     cap_report.CapTable(table);
     write_pile_results(result.applied_load, result.origin_displacement, result.plate.load_level,
-                       result.plate.iterations, line, status);
+                       result.plate.iterations, line, result, status);
   }
   if (status != error::kNone) return;
   cap_report.StatusLine(line, result.plate.load_level * 100.0);

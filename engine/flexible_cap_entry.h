@@ -66,12 +66,18 @@ PlatePaths PlatePathsFor(const ModelStore& store, const FileSet& files);
 // The five-line names file: each path as exactly its first 75 characters.
 std::string PlateNamesText(const PlatePaths& paths);
 
+struct FlexibleCapResult;
+
+// What the results pass of a flexible cap hands on: the load and displacement at the
+// origin, the load level and iterations reached, the status line, and the plate's own
+// results (model, last converged increment, pile heads) for the data writers.
+using FlexibleCapResultsPass = std::function<void(const Vector6& load, const Vector6& displacement, double level,
+                                                  int iterations, int status_line, const FlexibleCapResult& plate,
+                                                  ErrorCode&)>;
+
 // Called in place of the rigid cap; write_pile_results writes the case's pile tables
 // (as the rigid cap's request does) with the load and displacement at the origin.
 void FlexibleCapEntry(ModelStore& store, FileSet& files, PileHeadResponder& responder, RigidCapWorkspace& work,
-                      const CaseLoads& loads,
-                      const std::function<void(const Vector6& load, const Vector6& displacement, double level,
-                                               int iterations, int status_line, ErrorCode&)>& write_pile_results,
-                      ErrorCode& status);
+                      const CaseLoads& loads, const FlexibleCapResultsPass& write_pile_results, ErrorCode& status);
 
 }  // namespace quarl

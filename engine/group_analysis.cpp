@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cap/cap_spring.h"
+#include "cap/flexible_cap.h"
 #include "core/wall_clock.h"
 #include "engine/flexible_cap_entry.h"
 #include "engine/run_report.h"
@@ -19,6 +20,19 @@
 namespace quarl {
 
 namespace {
+
+// The plate files of a case as the results data file lists them: the model and keyword
+// files and the plate model file of option 2, the output, step-data and log files of an
+// analysed plate and the plate model file it read (if any). A run held in memory
+// writes none.
+PlateFileList PlateFilesOf(const ModelStore& store, FileSet& files, bool model_only) {
+  if (files.results().in_memory()) return {};
+  const PlatePaths p = PlatePathsFor(store, files);
+  if (model_only) return {{"names", p.names}, {"model", p.model}, {"keyword", p.keyword}, {"plate_model", p.analysis}};
+  PlateFileList list = {{"names", p.names}, {"output", p.output}, {"step_data", p.step_data}, {"log", p.log}};
+  if (!files.names.plate_model.empty()) list.push_back({"plate_model", files.names.plate_model});
+  return list;
+}
 
 PrescribedCapMotion PrescribedMotion(const CaseLoads& loads) {
   PrescribedCapMotion motion;
@@ -53,6 +67,8 @@ void SolveCase(RigidCapWorkspace& work, ResultsDataFile* data, ModelStore& store
     request.cap_spring = spring.get();
   }
   RigidCapResult result;
+  const FlexibleCapResult* plate = nullptr;  // the flexible cap's plate, in its results pass
+  bool listed = false;                       // the case is in the results data file
   // Called by the solver after its results pass, where the pile tables belong.
   request.write_pile_results = [&](ErrorCode& s) {
     WriteCaseResults(store, files, result.equivalent_load, result.displacements, s);
@@ -66,25 +82,48 @@ void SolveCase(RigidCapWorkspace& work, ResultsDataFile* data, ModelStore& store
     outcome.iterations = result.iterations;
     outcome.status_line = result.status_line;
     outcome.warnings = &warnings;
+    if (plate != nullptr) {
+      outcome.plate = plate;
+      outcome.plate_files = PlateFilesOf(store, files, false);
+    }
     data->WriteCase(store, outcome, &StatusMessageText);
+    listed = true;
     store.timing.printing += WallClockSeconds() - start;
   };
   if (!plane && store.control.flexible_cap_option > 0) {
     // The flexible cap: the plate on the same per-pile analysis; the pile tables follow
     // its results pass as they follow the rigid cap's.
-    const auto write = [&](const Vector6& load, const Vector6& u, double level, int iterations, int line, ErrorCode& s) {
+    const auto write = [&](const Vector6& load, const Vector6& u, double level, int iterations, int line,
+                           const FlexibleCapResult& solved, ErrorCode& s) {
       result.equivalent_load = load;
       result.displacements = u;
       result.load_fraction = level;
       result.iterations = iterations;
       result.status_line = line;
+      plate = &solved;
       request.write_pile_results(s);
+      plate = nullptr;
     };
     FlexibleCapEntry(store, files, responder, work, loads, write, status);
+    if (status == 0 && store.control.flexible_cap_option == kFlexibleCapModelOnly) {
+      // Option 2: the plate model files were written and nothing was analysed.
+      ++store.plate_models_written;
+      if (data != nullptr) data->WritePlateModelCase(store, PlateFilesOf(store, files, true));
+    }
   } else if (plane) {
     SolveRigidCap2D(store, files, responder, work, request, result, status);
   } else {
     SolveRigidCap(store, files, responder, work, request, result, status);
+  }
+  // A case without a solution (singular stiffness; the run goes on with the next case)
+  // is listed too, with its status line and warnings and no results.
+  if (status == error::kSingularStiffness && data != nullptr && !listed) {
+    CaseOutcome outcome;
+    outcome.iterations = result.iterations;
+    outcome.status_line = kCapStatusSingular;
+    outcome.warnings = &warnings;
+    outcome.solved = false;
+    data->WriteCase(store, outcome, &StatusMessageText);
   }
 }
 

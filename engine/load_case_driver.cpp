@@ -276,6 +276,7 @@ void RunLoadCases(int print_py_request, ModelStore& store, FileSet& files,
   if (status != 0) return;
   const double run_start = store.timing.run_start;
   store.failed_cases = 0;
+  store.plate_models_written = 0;
   StartLines(store, files);
   files.OpenOutput(FileRole::kStiffnessTrace, false, status);
 

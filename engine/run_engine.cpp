@@ -119,7 +119,10 @@ void RunEngine(const std::filesystem::path& working_dir, ErrorCode& status) {
   }
 
   try {
-    data.Finish(*store, status, &StatusMessageText, files.runtime(), status);
+    // The final status in the words of the termination report.
+    const ModelStore& finished = *store;
+    const StatusMessage final_message = [&finished](ErrorCode code) { return RunStatusText(code, finished); };
+    data.Finish(*store, status, final_message, files.runtime(), status);
   } catch (const std::exception& e) {
     WriteFreeForm(files.runtime(), std::string("INTERNAL ERROR: ") + e.what());
     if (status == 0) status = error::kInternal;

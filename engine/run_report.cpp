@@ -142,9 +142,11 @@ void WriteDateBlock(FileSet& files, const CalendarTime& now) {
   }
 }
 
-std::string StatusMessageText(ErrorCode code) {
+namespace {
+
+std::string JoinedLines(const std::vector<std::string>& lines) {
   std::string text;
-  for (const std::string& line : TerminationMessageLines(code)) {
+  for (const std::string& line : lines) {
     const std::size_t first = line.find_first_not_of(' ');
     if (first == std::string::npos) continue;
     const std::size_t last = line.find_last_not_of(' ');
@@ -152,6 +154,21 @@ std::string StatusMessageText(ErrorCode code) {
     text += line.substr(first, last - first + 1);
   }
   return text;
+}
+
+}  // namespace
+
+std::string StatusMessageText(ErrorCode code) { return JoinedLines(TerminationMessageLines(code)); }
+
+std::vector<std::string> RunTerminationLines(ErrorCode code, const ModelStore& store) {
+  if (code == error::kNone && store.plate_models_written > 0) {
+    return {"    PLATE MODELS OF THE FLEXIBLE CAP WRITTEN,", "    NOT ANALYSED", "    (THE RUNTIME FILE SAYS WHERE, ABOVE)"};
+  }
+  return TerminationMessageLines(code);
+}
+
+std::string RunStatusText(ErrorCode code, const ModelStore& store) {
+  return JoinedLines(RunTerminationLines(code, store));
 }
 
 std::vector<std::string> TerminationMessageLines(ErrorCode code) {
@@ -282,7 +299,7 @@ void WriteTerminationReport(ErrorCode& code, const ModelStore& store, FileSet& f
 
   ReportChannel& rt = files.runtime();
   WriteFreeForm(rt, "    ");
-  for (const auto& line : TerminationMessageLines(code)) WriteFreeForm(rt, line);
+  for (const auto& line : RunTerminationLines(code, store)) WriteFreeForm(rt, line);
   rt.Flush();
   WriteElapsedTime(rt, store.timing, store.processors, true);
   files.CloseAll();

@@ -37,6 +37,17 @@ std::vector<std::string> TerminationMessageLines(ErrorCode code);
 // joined by one blank ("CURRENT DEPTH IS BEYOND THE EXTENT OF INPUT CURVE FOR UNIT WEIGHT").
 std::string StatusMessageText(ErrorCode code);
 
+// The final lines of a run with status `code`: TerminationMessageLines, except that a
+// run ended with status 0 whose flexible caps only had their plate model files written
+// (store.plate_models_written; nothing was analysed) says so in place of
+// "ANALYSIS COMPLETED":
+//   "    PLATE MODELS OF THE FLEXIBLE CAP WRITTEN,"
+//   "    NOT ANALYSED"
+//   "    (THE RUNTIME FILE SAYS WHERE, ABOVE)"
+std::vector<std::string> RunTerminationLines(ErrorCode code, const ModelStore& store);
+// The same as one line, as StatusMessageText joins them.
+std::string RunStatusText(ErrorCode code, const ModelStore& store);
+
 // Execution time and processor lines to `ch`. With `final` the run's elapsed time
 // (timing.elapsed) and the run's threads; otherwise the load case's duration, which
 // the load case driver hands over in timing.run_start, and three more lines with

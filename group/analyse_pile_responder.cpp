@@ -44,6 +44,7 @@ Vector6 AnalysePileResponder::HeadForce(const PileCall& call, const Vector6& hea
   control.y_multiplier = store_.group_factors.y_multiplier_of(g);
   control.warnings.text = call.warnings;
   control.warnings.sink = &sink_;
+  control.warnings.tally = sink_.tally;
   if (loads_ != nullptr && index < loads_->per_pile.size()) {
     control.distributed_loads = loads_->per_pile[index];
   }

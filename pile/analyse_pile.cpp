@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "core/warning_code.h"
 #include "pile/axial_load_transfer.h"
 #include "pile/head_curve_force.h"
 #include "pile/pile_head_curves.h"
@@ -162,7 +163,7 @@ PileAnalysisOutcome AnalysePile(const ModelStore& store, int group,
   if (status != error::kNone) return outcome;
   if (lateral.pile_status == kPileStatusNoClosure) {
     std::array<char, 128> text{};
-    sink.Write(FormatNoClosureWarning(scratch.lateral.max_iterations, group, text));
+    sink.Write(FormatNoClosureWarning(scratch.lateral.max_iterations, group, text), true, warning::kNoClosure);
     StorePileStatus(control, kPileStatusNoClosure, outcome);
   }
   if (scratch.soil_state.user_curves_status != 0) {

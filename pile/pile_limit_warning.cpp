@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "core/report_format.h"
+#include "core/warning_code.h"
 
 namespace quarl {
 namespace {
@@ -48,6 +49,18 @@ LimitText TextOf(PileLimit limit, bool plane) {
       return {"MAXIMUM MOMENT REACHED IN TORSION ", kRotation, kTorque};
   }
   return {};
+}
+
+ErrorCode WarningCodeOf(PileLimit limit) {
+  switch (limit) {
+    case PileLimit::kBearingFailure: return warning::kBearingFailure;
+    case PileLimit::kBearingMaximum: return warning::kBearingMaximum;
+    case PileLimit::kPullOutFailure: return warning::kPullOutFailure;
+    case PileLimit::kPullOutMaximum: return warning::kPullOutMaximum;
+    case PileLimit::kTorsionFailure: return warning::kTorsionFailure;
+    case PileLimit::kTorsionMaximum: return warning::kTorsionMaximum;
+  }
+  return 0;
 }
 
 bool IsTorsion(PileLimit limit) {
@@ -104,6 +117,7 @@ void PileWarningControl::Report(PileLimit limit, int group, double displacement,
   std::atomic<std::int32_t>* counter =
       IsTorsion(limit) ? torsion_warnings : (IsBearing(limit) ? bearing_warnings : pullout_warnings);
   if (counter != nullptr) counter->fetch_add(1, std::memory_order_relaxed);
+  if (tally != nullptr) tally->Add(WarningCodeOf(limit));
 }
 
 }  // namespace quarl

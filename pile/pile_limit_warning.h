@@ -53,6 +53,8 @@ struct PileWarningControl {
   std::string* text = nullptr;
   const WarningSink* sink = nullptr;
   bool plane = false;    // plane analysis: the plane texts
+  // Each warning is also counted here under its code (core/warning_code.h); may be null.
+  WarningTally* tally = nullptr;
 
   // Writes and counts the warning when enabled.
   void Report(PileLimit limit, int group, double displacement, double curve_limit,

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/report_format.h"
+#include "core/warning_code.h"
 
 namespace quarl {
 
@@ -549,14 +550,12 @@ void ResultsDataFile::CloseSection(const ModelStore& store, bool run_finished) {
   section_ = Section::kNone;
 }
 
-void ResultsDataFile::WriteCase(const ModelStore& store, const CaseOutcome& outcome,
-                                const StatusMessage& message_of) {
-  if (!is_open()) return;
-  const bool combination = store.current.is_combination;
-  OpenSection(store, combination ? Section::kCombinations : Section::kCases);
-  const int number = store.current.number;
-  WriteSkippedUpTo(store, number);
+namespace {
 
+// The members every listed case or combination (store.current) begins with.
+Json CaseHead(const ModelStore& store, bool analysed) {
+  const bool combination = store.current.is_combination;
+  const int number = store.current.number;
   const auto i = static_cast<std::size_t>(number - 1);
   Json head = Json::object();
   head["number"] = number;
@@ -567,6 +566,42 @@ void ResultsDataFile::WriteCase(const ModelStore& store, const CaseOutcome& outc
     head["load_type"] = std::string(TrimTrailingBlanks(LoadTypeText(store.load_cases[i].load_type)));
   }
   head["skipped"] = false;
+  head["analysed"] = analysed;
+  return head;
+}
+
+// The text of a warning: the table of warning codes, or the message of an ErrorCode.
+std::string WarningMessage(ErrorCode code, const StatusMessage& message_of) {
+  const std::string_view text = WarningCodeText(code);
+  if (!text.empty()) return std::string(text);
+  return message_of ? message_of(code) : std::string();
+}
+
+}  // namespace
+
+void ResultsDataFile::WritePlateModelCase(const ModelStore& store, const PlateFileList& files) {
+  if (!is_open()) return;
+  const bool combination = store.current.is_combination;
+  OpenSection(store, combination ? Section::kCombinations : Section::kCases);
+  const int number = store.current.number;
+  WriteSkippedUpTo(store, number);
+  Json head = CaseHead(store, false);
+  head["warnings"] = Json::array();
+  std::string text = head.dump();
+  text.pop_back();
+  out_ << (listed_ > 0 ? "," : "") << text << ",\"plate\":" << PlateModelWrittenJson(files) << '}';
+  listed_ = number;
+}
+
+void ResultsDataFile::WriteCase(const ModelStore& store, const CaseOutcome& outcome,
+                                const StatusMessage& message_of) {
+  if (!is_open()) return;
+  const bool combination = store.current.is_combination;
+  OpenSection(store, combination ? Section::kCombinations : Section::kCases);
+  const int number = store.current.number;
+  WriteSkippedUpTo(store, number);
+
+  Json head = CaseHead(store, true);
   head["completed"] = outcome.status_line == 1;
   head["status_line"] = outcome.status_line;
   head["load_fraction"] = outcome.load_fraction;
@@ -587,20 +622,20 @@ void ResultsDataFile::WriteCase(const ModelStore& store, const CaseOutcome& outc
     head["group_factors"] = nullptr;
   }
   Json warnings = Json::array();
-  if (outcome.warnings != nullptr) {
-    for (ErrorCode code = 1; code < WarningTally::kCodes; ++code) {
-      const std::int32_t count = outcome.warnings->of(code);
-      if (count == 0) continue;
-      Json w = Json::object();
-      w["code"] = code;
-      w["count"] = count;
-      w["text"] = message_of ? message_of(code) : std::string();
-      Json run_entry = w;
-      run_entry[combination ? "load_combination" : "load_case"] = number;
-      if (!warnings_.empty()) warnings_ += ',';
-      warnings_ += run_entry.dump();
-      warnings.push_back(std::move(w));
-    }
+  const ErrorCode line_warning = StatusLineWarning(outcome.status_line);
+  for (ErrorCode code = 1; code < WarningTally::kCodes; ++code) {
+    std::int32_t count = outcome.warnings != nullptr ? outcome.warnings->of(code) : 0;
+    if (code == line_warning) count = std::max(count, 1);
+    if (count == 0) continue;
+    Json w = Json::object();
+    w["code"] = code;
+    w["count"] = count;
+    w["text"] = WarningMessage(code, message_of);
+    Json run_entry = w;
+    run_entry[combination ? "load_combination" : "load_case"] = number;
+    if (!warnings_.empty()) warnings_ += ',';
+    warnings_ += run_entry.dump();
+    warnings.push_back(std::move(w));
   }
   head["warnings"] = warnings;
 
@@ -609,12 +644,19 @@ void ResultsDataFile::WriteCase(const ModelStore& store, const CaseOutcome& outc
   std::string text = head.dump();
   text.pop_back();  // the closing brace: the piles member follows
   out_ << (listed_ > 0 ? "," : "") << text << ",\"piles\":[";
-  const int groups = std::min(store.piles.group_count, static_cast<int>(store.pile_results.size()));
+  const int groups =
+      outcome.solved ? std::min(store.piles.group_count, static_cast<int>(store.pile_results.size())) : 0;
   for (int g = 1; g <= groups; ++g) {
     if (g > 1) out_ << ',';
     out_ << PileObject(store, g, store.pile_results[static_cast<std::size_t>(g - 1)]);
   }
-  out_ << "]}";
+  out_ << "],\"plate\":";
+  if (outcome.plate != nullptr) {
+    out_ << PlateResultsJson(store, *outcome.plate, outcome.plate_files);
+  } else {
+    out_ << "null";
+  }
+  out_ << '}';
   listed_ = number;
 }
 
@@ -694,9 +736,6 @@ void ResultsDataFile::Finish(const ModelStore& store, ErrorCode final_status, co
   out_ << curves.dump();
   Member("py_curves");
   out_ << PrintedPyCurves(store).dump();
-  // The flexible cap's results: a member this build does not fill yet.
-  Member("plate");
-  out_ << "null";
   Member("stiffness_estimation");
   if (estimations_.empty()) {
     out_ << "null";
@@ -706,7 +745,9 @@ void ResultsDataFile::Finish(const ModelStore& store, ErrorCode final_status, co
 
   Json run_status = Json::object();
   run_status["code"] = final_status;
-  run_status["completed"] = final_status == error::kNone;
+  // A run whose flexible caps only had their plate models written analysed nothing.
+  run_status["completed"] = final_status == error::kNone && store.plate_models_written == 0;
+  run_status["plate_models_only"] = final_status == error::kNone && store.plate_models_written > 0;
   run_status["message"] = message_of ? message_of(final_status) : std::string();
   Member("status");
   out_ << run_status.dump();

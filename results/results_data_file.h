@@ -34,10 +34,11 @@
 #include "core/model_store.h"
 #include "core/report_channel.h"
 #include "core/warning_tally.h"
+#include "results/plate_results_data.h"
 
 namespace quarl {
 
-inline constexpr int kResultsSchemaVersion = 2;
+inline constexpr int kResultsSchemaVersion = 3;
 inline constexpr std::string_view kResultsSchemaName = "quarl-results";
 
 // Appends `v` as a JSON number: the shortest text that reads back to the same double,
@@ -54,6 +55,11 @@ struct CaseOutcome {
   std::int32_t iterations = 0;           // global iterations of the case
   std::int32_t status_line = 0;          // code of the case's status file line (1 completed)
   const WarningTally* warnings = nullptr;  // coded warnings of the case, may be null
+  // False for a case that ended without a solution (status line 7): no pile results.
+  bool solved = true;
+  // A flexible cap's plate and its files (null for a rigid cap).
+  const FlexibleCapResult* plate = nullptr;
+  PlateFileList plate_files;
 };
 
 // The message of a status code, one line (the engine hands in its termination texts).
@@ -73,9 +79,15 @@ class ResultsDataFile {
   void WriteRun(const ModelStore& store, std::string_view version, const std::filesystem::path& input);
 
   // The case or combination just analysed (store.current): cap load and displacement,
-  // convergence, and every pile group's head results and table along the pile from
-  // store.pile_results. Skipped cases before it are listed as skipped.
+  // convergence, its warnings (the coded ones counted in outcome.warnings and the one
+  // of its status line), every pile group's head results and table along the pile from
+  // store.pile_results, and the plate of a flexible cap. Skipped cases before it are
+  // listed as skipped.
   void WriteCase(const ModelStore& store, const CaseOutcome& outcome, const StatusMessage& message_of);
+
+  // The case or combination (store.current) whose flexible cap only had its plate
+  // model files written (option 2): listed as not analysed, with the paths.
+  void WritePlateModelCase(const ModelStore& store, const PlateFileList& files);
 
   // The stiffness estimation of a load case, as its reports printed it. Kept until the
   // document closes (the member follows the cases).
@@ -85,8 +97,9 @@ class ResultsDataFile {
   void WriteEnvelopes(const ModelStore& store, bool is_combination);
 
   // Closes the document: the generated head curves, the printed p-y curves
-  // (store.printed_py_curves), the stiffness estimations, the member reserved for the
-  // flexible cap, the final status and the warnings; closes the file.
+  // (store.printed_py_curves), the stiffness estimations, the final status and the
+  // warnings; closes the file. A run whose cases only had their plate models written
+  // (store.plate_models_written) is not reported as completed.
   // Sets status to error::kOutputFileCreate when the file could not be written fully
   // (only when status is 0 on entry).
   void Finish(const ModelStore& store, ErrorCode final_status, const StatusMessage& message_of,

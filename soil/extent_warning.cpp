@@ -100,8 +100,9 @@ std::string_view FormatSmallDeflectionWarning(double es0, std::span<char> out) {
   return buf.view();
 }
 
-void WarningSink::Write(std::string_view lines, bool runtime_too) const {
+void WarningSink::Write(std::string_view lines, bool runtime_too, ErrorCode code) const {
   if (written != nullptr) ++*written;
+  if (code != 0 && tally != nullptr) tally->Add(code);
   if (results != nullptr) results->PutBlock(lines);
   if (runtime_too && runtime != nullptr) runtime->PutBlock(lines);
 }

@@ -51,8 +51,9 @@ struct WarningSink {
   int* written = nullptr;
 
   // Writes `lines` (complete lines, each ending in '\n') as one block to the results
-  // channel and, when `runtime_too`, to the runtime channel.
-  void Write(std::string_view lines, bool runtime_too = true) const;
+  // channel and, when `runtime_too`, to the runtime channel; a non-zero `code` (a
+  // warning code of core/warning_code.h) is counted in the tally.
+  void Write(std::string_view lines, bool runtime_too = true, ErrorCode code = 0) const;
   // The extent warning of `curve` at x, to the channels its curve names.
   void Extent(ExtentCurve curve, double x) const;
 };

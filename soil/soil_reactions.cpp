@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "core/report_format.h"
+#include "core/warning_code.h"
 #include "soil/equivalent_depth.h"
 #include "soil/magnitude.h"
 #include "soil/section_properties.h"
@@ -106,7 +107,7 @@ void WriteUserCurvesShort(const WarningSink& sink, int group) {
   add(", PILE GROUP = ");
   add(std::string_view(field.data(), static_cast<std::size_t>(n)));
   add("\n");
-  sink.Write(std::string_view(buffer.data(), used));
+  sink.Write(std::string_view(buffer.data(), used), true, warning::kUserCurvesShort);
 }
 
 // The warning of a criterion that refuses its soil values (the criterion has set the

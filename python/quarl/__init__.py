@@ -11,10 +11,13 @@ into a :class:`Run` whose tables are pandas DataFrames::
     run.unit("moment_z")   # "LBS-IN"
     run.py_curve_points    # the printed p-y curves, one row per point
     run.stiffness_matrix(1, 2)   # estimated stiffness of load case 1 at level 2
+    plate = run.plate(1)         # a flexible cap's plate in load case 1 (None: rigid cap)
+    plate.nodes     # one row per plate node: x, y, u, v, w, bx, by, rz, the resultants
+    plate.piles     # one row per pile: plate position and displacement at its head
 
 ``python3 -m quarl.plot model.json`` (or ``quarl plot model.json``) draws the plots.
 """
 
-from .results import SCHEMA_NAME, SCHEMA_VERSION, Run, ResultsFileError, load
+from .results import SCHEMA_NAME, SCHEMA_VERSION, Plate, Run, ResultsFileError, load
 
-__all__ = ["load", "Run", "ResultsFileError", "SCHEMA_NAME", "SCHEMA_VERSION"]
+__all__ = ["load", "Run", "Plate", "ResultsFileError", "SCHEMA_NAME", "SCHEMA_VERSION"]

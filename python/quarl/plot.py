@@ -13,7 +13,11 @@ Writes, into DIR (default: the folder of RESULTS.json), under the stem of RESULT
   <stem>-load-settlement.<fmt>    the load-settlement curves of the chosen pile groups
                                   with the computed head points of the chosen cases;
   <stem>-group<G>-py-curves.<fmt> the printed p-y curves of pile group G (TABLE N), one
-                                  line per requested depth, when the file holds any.
+                                  line per requested depth, when the file holds any;
+  <stem>-<case>-plate-deflection.<fmt>
+                                  plan of the deflection w of a flexible cap's plate
+                                  (filled contours over the mesh, the element edges and
+                                  the piles), for each chosen case that has a plate.
 Prints the path of every file written. Exit status 0, or 2 for a bad request.
 
 Without --group: every pile group when there are at most 6, otherwise the 6 with the
@@ -32,10 +36,11 @@ import matplotlib
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 from matplotlib.patches import Rectangle  # noqa: E402
+from matplotlib.tri import Triangulation  # noqa: E402
 
 import pandas as pd  # noqa: E402
 
-from .results import ResultsFileError, Run, load  # noqa: E402
+from .results import Plate, ResultsFileError, Run, load  # noqa: E402
 
 # Text stays text in SVG files (searchable, and checked by the tests).
 matplotlib.rcParams["svg.fonttype"] = "none"
@@ -62,7 +67,7 @@ def chosen_cases(run: Run, load_case: int | None, combination: int | None) -> li
     """(kind, number, name) of the analysed cases to draw."""
     if run.cases.empty:
         return []
-    analysed = run.cases[~run.cases["skipped"].astype(bool)]
+    analysed = run.cases[run.cases["analysed"].astype(bool)]
     if load_case is not None or combination is not None:
         keep = False
         if load_case is not None:
@@ -246,6 +251,52 @@ def plot_py_curves(run: Run, group: int, out: Path) -> None:
     plt.close(fig)
 
 
+# Triangles of one element over its node slots (corners, mid-sides, centre), so that
+# the contours follow the mid-side and centre values of 8- and 9-node elements.
+ELEMENT_TRIANGLES = {
+    4: [(0, 1, 2), (0, 2, 3)],
+    8: [(0, 4, 7), (4, 1, 5), (5, 2, 6), (6, 3, 7), (4, 5, 6), (4, 6, 7)],
+    9: [(0, 4, 8), (4, 1, 8), (1, 5, 8), (5, 2, 8), (2, 6, 8), (6, 3, 8), (3, 7, 8), (7, 0, 8)],
+}
+
+
+def plot_plate_deflection(run: Run, plate: Plate, kind: str, number: int, name: str, out: Path) -> None:
+    """Plan of the plate's deflection w: filled contours over the mesh, the element
+    edges, the piles (circles, group numbers) and a colour bar with the unit."""
+    nodes = plate.nodes
+    index = {int(n): i for i, n in enumerate(nodes["node"])}
+    triangles, outlines = [], []
+    for element_nodes in plate.elements["nodes"]:
+        slots = [index[int(n)] for n in element_nodes]
+        triangles += [[slots[a] for a in tri] for tri in ELEMENT_TRIANGLES.get(len(slots), ELEMENT_TRIANGLES[4])]
+        outlines.append(slots[:4] + slots[:1])
+    mesh = Triangulation(nodes["x"], nodes["y"], triangles)
+    w = nodes["w"]
+    fig, ax = plt.subplots(figsize=(8, 7))
+    levels = 20 if float(w.max() - w.min()) > 0.0 else 1
+    filled = ax.tricontourf(mesh, w, levels=levels, cmap="viridis")
+    for outline in outlines:
+        ax.plot(nodes["x"].iloc[outline], nodes["y"].iloc[outline], color="0.3", linewidth=0.5)
+    piles = plate.piles[plate.piles["located"].astype(bool)]
+    ax.scatter(piles["x"], piles["y"], s=120, facecolors="none", edgecolors="r", linewidths=1.5, zorder=3,
+               label="pile")
+    for row in piles.itertuples():
+        ax.annotate(str(row.group), (row.x, row.y), textcoords="offset points", xytext=(7, 7), fontsize="small",
+                    color="r")
+    colourbar = fig.colorbar(filled, ax=ax)
+    length = plate.units.get("w", "")
+    colourbar.set_label(f"Deflection w, along X (down) ({length})")
+    ax.set_xlabel(f"Plate x = Y ({plate.units.get('x', '')})")
+    ax.set_ylabel(f"Plate y = Z ({plate.units.get('y', '')})")
+    ax.set_aspect("equal", adjustable="datalim")
+    ax.legend(loc="upper right", fontsize="small")
+    reached = "" if plate.completed else f", {100.0 * plate.load_level:.1f}% of the load"
+    ax.set_title(f"{run.title}\nPlate deflection, {_case_label(kind, number, name)}{reached}", fontsize="medium")
+    fig.tight_layout()
+    fig.savefig(out)
+    plt.close(fig)
+
+
 def draw(run: Run, out_dir: Path, stem: str, fmt: str, load_case=None, combination=None, group=None) -> list[Path]:
     """Draws every plot of the request; returns the files written."""
     cases = chosen_cases(run, load_case, combination)
@@ -271,6 +322,13 @@ def draw(run: Run, out_dir: Path, stem: str, fmt: str, load_case=None, combinati
     for g in py_curve_groups(run, groups):
         path = out_dir / f"{stem}-group{g}-py-curves.{fmt}"
         plot_py_curves(run, g, path)
+        written.append(path)
+    for kind, number, name in cases:
+        plate = run.plate(number, kind)
+        if plate is None or plate.status != "analysed" or plate.nodes.empty or "w" not in plate.nodes:
+            continue
+        path = out_dir / f"{stem}-{_case_tag(kind, number)}-plate-deflection.{fmt}"
+        plot_plate_deflection(run, plate, kind, number, name, path)
         written.append(path)
     return written
 

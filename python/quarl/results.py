@@ -10,7 +10,12 @@ from typing import Any
 import pandas as pd
 
 SCHEMA_NAME = "quarl-results"
-SCHEMA_VERSION = 2
+SCHEMA_VERSION = 3
+
+# The plate of a flexible cap: names of the nodal arrays, in document order.
+PLATE_DISPLACEMENTS = ["u", "v", "w", "bx", "by", "rz"]
+PLATE_REACTIONS = ["x_force", "y_force", "z_force", "xz_moment", "yz_moment", "z_moment"]
+PLATE_RESULTANTS = ["sigma_xx", "sigma_yy", "sigma_xy", "moment_x", "moment_y", "moment_xy", "shear_xz", "shear_yz"]
 
 # Names of the six components of the pile-head arrays, in document order.
 GLOBAL_DISPLACEMENT = ["disp_x", "disp_y", "disp_z", "rot_x", "rot_y", "rot_z"]
@@ -34,6 +39,60 @@ CASE_KINDS = {"load_cases": "load_case", "load_combinations": "load_combination"
 
 class ResultsFileError(ValueError):
     """The file is not a quarl results data file this reader understands."""
+
+
+@dataclass
+class Plate:
+    """The plate of a flexible cap in one load case or combination.
+
+    Attributes:
+      status: "analysed", or "model_written" (the plate model files were written and
+        not analysed: only `files` is set).
+      files: paths of the plate files by role ("output", "step_data", "log", "model", ...).
+      units: unit text of every column below (the plate output file's units).
+      nodes: one row per node: node, x, y (plate axes), group_x, group_y, group_z,
+        the displacements u, v, w, bx, by, rz, the reactions and the eight stress
+        resultants averaged at the node.
+      elements: one row per element: element, label, material, nodes (node numbers).
+      gauss: one row per Gauss point: element, point, x, y and the eight resultants.
+      piles: one row per pile: group, x, y, element, located and the plate
+        displacement at its head (u, v, w, bx, by, rz).
+      load_level, steps, iterations, completed: what the plate run reached.
+    """
+
+    status: str
+    files: dict[str, str]
+    units: dict[str, str] = field(default_factory=dict)
+    nodes: pd.DataFrame = field(default_factory=pd.DataFrame)
+    elements: pd.DataFrame = field(default_factory=pd.DataFrame)
+    gauss: pd.DataFrame = field(default_factory=pd.DataFrame)
+    piles: pd.DataFrame = field(default_factory=pd.DataFrame)
+    load_level: float = 0.0
+    steps: int = 0
+    iterations: int = 0
+    completed: bool = False
+
+    @classmethod
+    def from_document(cls, doc: dict[str, Any]) -> "Plate":
+        if doc.get("status") != "analysed":
+            return cls(status=doc.get("status", ""), files=doc.get("files", {}))
+        mesh = doc["mesh"]
+        nodes = pd.DataFrame(mesh["nodes"])
+        for key in ("displacements", "reactions", "nodal_resultants"):
+            columns = pd.DataFrame(doc[key])
+            if len(columns) == len(nodes):
+                nodes = pd.concat([nodes, columns], axis=1)
+        elements = pd.DataFrame(mesh["elements"], columns=["element", "label", "material", "nodes"])
+        gauss = pd.DataFrame(doc["gauss_resultants"])
+        pile_rows = []
+        for pile in doc["piles"]:
+            row = {k: pile[k] for k in ("group", "x", "y", "element", "located")}
+            row.update(zip(PLATE_DISPLACEMENTS, pile["displacement"] or [float("nan")] * 6))
+            pile_rows.append(row)
+        piles = pd.DataFrame(pile_rows, columns=["group", "x", "y", "element", "located"] + PLATE_DISPLACEMENTS)
+        return cls(status="analysed", files=doc.get("files", {}), units=doc.get("units", {}), nodes=nodes,
+                   elements=elements, gauss=gauss, piles=piles, load_level=doc["load_level"], steps=doc["steps"],
+                   iterations=doc["iterations"], completed=doc["completed"])
 
 
 def _head_row(head: dict[str, Any]) -> dict[str, float]:
@@ -93,7 +152,11 @@ class Run:
         computed, load_<dof>, disp_<dof>); the matrices by stiffness_matrix().
       flexibility: the DOF tables of the flexibility method (load_case, dof, level,
         converged, applied, disp_<dof>, flex_<dof>).
-      warnings: the coded warnings of the run (code, count, text, case).
+      warnings: the coded warnings of the run (code, count, text, case); the warnings of
+        one case are under its object ("warnings").
+      cases also says whether a case was analysed ("analysed": false when its flexible
+        cap only had its plate model files written) and has a plate ("plate"); the
+        plate itself by plate(number).
       dofs: the degrees of freedom of the analysis (index into the six-entry cap and
         head arrays, name, units): six in a space analysis, three in a plane one.
     """
@@ -143,7 +206,10 @@ class Run:
             for case in doc.get(key, []):
                 row = {"kind": kind, "number": case["number"], "name": case.get("name", ""),
                        "skipped": case.get("skipped", False)}
-                if not row["skipped"]:
+                # Version 3: a case whose plate model files were only written is not analysed.
+                row["analysed"] = not row["skipped"] and case.get("analysed", True)
+                row["plate"] = case.get("plate") is not None
+                if row["analysed"]:
                     row.update(completed=case["completed"], status_line=case["status_line"],
                                load_fraction=case["load_fraction"], iterations=case["iterations"])
                     row.update({f"cap_load_{c}": v for c, v in zip(CAP_COMPONENTS, case["cap"]["load"])})
@@ -278,6 +344,17 @@ class Run:
             if case["number"] == number:
                 return case
         raise KeyError(f"no {kind.replace('_', ' ')} {number} in the results")
+
+    def plate(self, number: int, kind: str = "load_case") -> Plate | None:
+        """The flexible cap's plate of one load case (or combination with
+        kind="load_combination"); None when the case had a rigid cap or is skipped."""
+        doc = self.case(number, kind).get("plate")
+        return Plate.from_document(doc) if doc else None
+
+    def plate_cases(self) -> list[tuple[str, int]]:
+        """(kind, number) of every case or combination that has a plate."""
+        return [(kind, case["number"]) for key, kind in CASE_KINDS.items() for case in self.raw.get(key, [])
+                if case.get("plate")]
 
     def pile_nodes(self, group: int, case: int | None = None, kind: str | None = None) -> pd.DataFrame:
         """The node rows of one pile group, optionally of one case."""

@@ -33,6 +33,12 @@ def test_svg_plots_carry_their_axis_labels(example_runs, tmp_path, stem):
         expected[f"{stem}-group{g}-py-curves.svg"] = [f"Deflection y ({run.py_curve_units['y']})",
                                                       f"Soil reaction p ({run.py_curve_units['p']})",
                                                       f"Printed p-y curves, pile group {g}"]
+    # the plan of the plate's deflection for a case solved with a flexible cap
+    plate = run.plate(1)
+    if plate is not None:
+        expected[f"{stem}-case1-plate-deflection.svg"] = [f"Deflection w, along X (down) ({plate.units['w']})",
+                                                          f"Plate x = Y ({plate.units['x']})",
+                                                          f"Plate y = Z ({plate.units['y']})"]
     written = sorted(p.name for p in tmp_path.iterdir())
     assert written == sorted(expected)
     for name, labels in expected.items():

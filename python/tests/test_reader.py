@@ -39,7 +39,7 @@ def test_nodes_hold_every_node_of_every_pile_group(example_runs, stem):
 def test_heads_and_units_of_the_four_pile_example(example_runs):
     run = quarl.load(example_runs["four_pile_clay"] / "four_pile_clay.json")
     assert run.analysis == "space"
-    assert run.status == {"code": 0, "completed": True, "message": "ANALYSIS COMPLETED"}
+    assert run.status == {"code": 0, "completed": True, "plate_models_only": False, "message": "ANALYSIS COMPLETED"}
     assert run.unit("moment_z") == "LBS-IN"
     assert run.unit("depth") == "FT"
     assert run.unit("axial") == "LBS"

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "core/file_set.h"
 #include "engine/flexible_cap_entry.h"
 #include "engine/run_engine.h"
@@ -29,6 +31,21 @@ ErrorCode RunExample(const RunFolder& folder) {
 
 bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Names.dat with the results data file run.json on line 28.
+void WriteNamesWithDataFile(const RunFolder& folder) {
+  folder.WriteNames();
+  folder.Write("Names.dat", folder.Read("Names.dat") + "run.json\n");
+}
+
+// The example with the flexible-cap option 2: the plate model files only.
+std::string ModelOnlyExample() {
+  std::string text = Example();
+  const std::string from = "1 3 0 1 0 0 0";
+  EXPECT_NE(text.find(from), std::string::npos);
+  if (text.find(from) != std::string::npos) text.replace(text.find(from), from.size(), "1 3 0 2 0 0 0");
+  return text;
 }
 
 TEST(FlexibleCapRun, WritesThePlateFilesBesideTheReports) {
@@ -109,6 +126,88 @@ TEST(FlexibleCapRun, OptionTwoWritesTheModelFilesOnly) {
   EXPECT_NE(results.find("PLATE MODEL OF THE FLEXIBLE CAP WRITTEN, NOT ANALYSED"), std::string::npos);
   EXPECT_EQ(results.find("* TABLE L *"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(folder / "run_case1_plate.out"));
+}
+
+// Option 2 analyses nothing: the engine's final lines say that the plate models were
+// written (not "ANALYSIS COMPLETED"), its status stays 0, and the results data file lists
+// the case as not analysed with the paths of its files.
+TEST(FlexibleCapRun, OptionTwoEndsWithThePlateModelLines) {
+  RunFolder folder("flexible-cap-model-end");
+  WriteNamesWithDataFile(folder);
+  folder.Write("run.inp", ModelOnlyExample());
+  ErrorCode status = 0;
+  RunEngine(folder.dir(), status);
+  ASSERT_EQ(status, 0) << folder.Read("run.runtime");
+  const std::string runtime = folder.Read("run.runtime");
+  EXPECT_NE(runtime.find("\n     \n"
+                         "     PLATE MODELS OF THE FLEXIBLE CAP WRITTEN,\n"
+                         "     NOT ANALYSED\n"
+                         "     (THE RUNTIME FILE SAYS WHERE, ABOVE)\n"
+                         "     Execution Time    :"),
+            std::string::npos)
+      << runtime;
+  EXPECT_EQ(runtime.find("ANALYSIS COMPLETED"), std::string::npos);
+
+  const auto doc = nlohmann::json::parse(folder.Read("run.json"), nullptr, false);
+  ASSERT_FALSE(doc.is_discarded());
+  EXPECT_EQ(doc["schema_version"], 3);
+  EXPECT_EQ(doc["status"]["code"], 0);
+  EXPECT_FALSE(doc["status"]["completed"]);
+  EXPECT_TRUE(doc["status"]["plate_models_only"]);
+  ASSERT_EQ(doc["load_cases"].size(), 1u);
+  const auto& c = doc["load_cases"][0];
+  EXPECT_FALSE(c["skipped"]);
+  EXPECT_FALSE(c["analysed"]);
+  EXPECT_FALSE(c.contains("piles"));
+  EXPECT_EQ(c["plate"]["status"], "model_written");
+  EXPECT_TRUE(EndsWith(c["plate"]["files"]["model"].get<std::string>(), "run_case1_plate.mdl"));
+  EXPECT_TRUE(EndsWith(c["plate"]["files"]["keyword"].get<std::string>(), "run_case1_plate.key"));
+}
+
+// The plate of an analysed flexible cap in the results data file: the whole mesh, one
+// value per node of every nodal array, the piles located in the plate, and the pile
+// forces on the cap balancing the load the case reached.
+TEST(FlexibleCapRun, ResultsDataFileHoldsThePlate) {
+  RunFolder folder("flexible-cap-json");
+  WriteNamesWithDataFile(folder);
+  ASSERT_EQ(RunExample(folder), 0) << folder.Read("run.runtime");
+  const auto doc = nlohmann::json::parse(folder.Read("run.json"), nullptr, false);
+  ASSERT_FALSE(doc.is_discarded());
+  ASSERT_EQ(doc["load_cases"].size(), 1u);
+  const auto& c = doc["load_cases"][0];
+  EXPECT_TRUE(c["analysed"]);
+  ASSERT_TRUE(c["plate"].is_object());
+  const auto& plate = c["plate"];
+  EXPECT_EQ(plate["status"], "analysed");
+  EXPECT_TRUE(plate["completed"]);
+  EXPECT_EQ(plate["load_level"], 1.0);
+  EXPECT_EQ(plate["units"]["w"], "IN");
+  EXPECT_EQ(plate["units"]["moment_x"], "LBS-IN/IN");
+  EXPECT_EQ(plate["mesh"]["nodes_per_element"], 8);
+  EXPECT_EQ(plate["mesh"]["elements"].size(), 25u);
+  EXPECT_EQ(plate["mesh"]["nodes"]["x"].size(), 96u);
+  for (const char* key : {"u", "v", "w", "bx", "by", "rz"}) EXPECT_EQ(plate["displacements"][key].size(), 96u) << key;
+  for (const char* key : {"sigma_xx", "moment_x", "shear_yz"}) {
+    EXPECT_EQ(plate["nodal_resultants"][key].size(), 96u) << key;
+    EXPECT_EQ(plate["gauss_resultants"][key].size(), 25u * 4u) << key;
+  }
+  EXPECT_TRUE(EndsWith(plate["files"]["output"].get<std::string>(), "run_case1_plate.out"));
+  // The plate's x and y are the group's Y and Z.
+  EXPECT_EQ(plate["mesh"]["nodes"]["group_y"], plate["mesh"]["nodes"]["x"]);
+  EXPECT_EQ(plate["mesh"]["nodes"]["group_z"], plate["mesh"]["nodes"]["y"]);
+
+  ASSERT_EQ(plate["piles"].size(), 4u);
+  std::array<double, 3> sum{};
+  for (const auto& pile : plate["piles"]) {
+    EXPECT_TRUE(pile["located"]);
+    for (std::size_t a = 0; a < 3; ++a) sum[a] += pile["head_force"][a].get<double>();
+  }
+  // The English units without the kips option: the cap load is in LBS as the head forces.
+  const auto& load = c["cap"]["load"];
+  for (std::size_t a = 0; a < 3; ++a) {
+    const double p = load[a].get<double>();
+    EXPECT_NEAR(sum[a], -p, 1e-6 * std::max(1.0, std::abs(p))) << a;
+  }
 }
 
 TEST(FlexibleCapRun, NamesFileCutsLongPathsTo75Characters) {
@@ -267,6 +366,7 @@ TEST(FlexibleCapPlateModelFile, AnElementLoadOfTheFileReachesThePiles) {
     folder.Write("Names.dat", folder.Read("Names.dat") + "run.json\n\nmodel.pmd\n");
     ASSERT_EQ(RunExample(folder), 0) << folder.Read("run.runtime");
     sums[with_pressure] = PileForceSumX(folder.Read("run.json"));
+    EXPECT_NE(folder.Read("run.json").find("model.pmd\""), std::string::npos);  // among the plate's files
     if (with_pressure) EXPECT_NE(folder.Read("run_case1_plate.out").find("\n DISTRIBUTED LOADS\n       4"), std::string::npos);
   }
   // Case load 400000 lb, column 20000 lb, pressure 36000 lb; the iteration's tolerance.

@@ -151,6 +151,30 @@ INSTANTIATE_TEST_SUITE_P(
         TerminationCase{43, "     * ERROR IN ANALYSIS *\n     ERROR IN INPUT DATA FILE\n"
                             "     (THE RUNTIME FILE SAYS WHERE, ABOVE)\n"}));
 
+// A run whose flexible caps only had their plate model files written ends with lines of
+// its own in place of "ANALYSIS COMPLETED"; an error still ends with its message.
+TEST(RunReport, PlateModelsWrittenEndTheRunWithTheirOwnLines) {
+  ModelStore store;
+  store.timing.elapsed = 0.25;
+  store.processors = {2, 1, 1};
+  store.plate_models_written = 1;
+  FileSet files;
+  files.OpenAllInMemory();
+  ErrorCode code = 0;
+  WriteTerminationReport(code, store, files);
+  EXPECT_EQ(files.runtime().memory(),
+            "     \n"
+            "     PLATE MODELS OF THE FLEXIBLE CAP WRITTEN,\n"
+            "     NOT ANALYSED\n"
+            "     (THE RUNTIME FILE SAYS WHERE, ABOVE)\n"
+            "     Execution Time    :  250 ms\n"
+            "     Number Processors :  1/ 2\n");
+  EXPECT_EQ(RunStatusText(0, store), "PLATE MODELS OF THE FLEXIBLE CAP WRITTEN, NOT ANALYSED (THE RUNTIME FILE SAYS WHERE, ABOVE)");
+  EXPECT_EQ(RunTerminationLines(error::kInputData, store), TerminationMessageLines(error::kInputData));
+  store.plate_models_written = 0;
+  EXPECT_EQ(RunTerminationLines(0, store), std::vector<std::string>{"    ANALYSIS COMPLETED"});
+}
+
 TEST(RunReport, EveryCodeHasItsOwnMessageExceptTheUnknownOnes) {
   for (ErrorCode code : {error::kNamesFile, error::kInputFileOpen, error::kOutputFileCreate,
                          error::kInputData, error::kNotAvailable, error::kInternal}) {

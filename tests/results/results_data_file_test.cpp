@@ -137,7 +137,12 @@ TEST_F(FourPileRun, HoldsEveryCaseWithItsPilesAndNodes) {
   EXPECT_EQ(doc["load_combinations"][0]["name"], "ONE PLUS THREE");
   EXPECT_EQ(doc["warnings"].size(), 0u);
   EXPECT_EQ(doc["head_curves"].size(), 0u);  // every group has input head curves
-  EXPECT_TRUE(doc["plate"].is_null());
+  // A rigid cap: every analysed case has a null plate; the top level has none.
+  EXPECT_FALSE(doc.contains("plate"));
+  for (int i : {0, 2}) {
+    EXPECT_EQ(cases[static_cast<std::size_t>(i)]["analysed"], true);
+    EXPECT_TRUE(cases[static_cast<std::size_t>(i)]["plate"].is_null());
+  }
 }
 
 // The loads at the origin are carried by the piles: the pile-head reactions, summed over
@@ -260,6 +265,78 @@ TEST(ResultsDataFile, NumbersAreValidJsonAndReadBackExactly) {
     ASSERT_TRUE(back.is_number_float()) << text;
     EXPECT_EQ(back.get<double>(), v) << text;
   }
+}
+
+// A pile-head limit warning has a code of its own: a torque-rotation curve that ends at a
+// very small twist makes every pile of a twisted group warn of an apparent failure in
+// torsion, which the case lists under its warnings (and the run's list repeats).
+TEST(ResultsDataFile, LimitWarningIsListedUnderItsCase) {
+  testing::GroupInputText in;
+  in.title = "TWISTED GROUP";
+  in.heads = {{-3.0, -3.0}, {3.0, -3.0}, {-3.0, 3.0}, {3.0, 3.0}};
+  in.increments = kIncrements;
+  in.length_ft = 40.0;
+  in.layers = {testing::ElasticSubgradeLayer(0.0, 60.0, 1000.0)};
+  in.axial = {2.0e6, 10.0};
+  in.torsion = {5.0e8, 1.0e-6};  // the curve ends at a twist of 1e-6 rad
+  testing::LoadCaseText twist;
+  twist.name = "TORQUE";
+  twist.load = {40000.0, 0.0, 0.0, 0.0, 0.0, 2.0e5};
+  in.cases = {twist};
+  RunFolder folder("json-limit-warning");
+  ASSERT_EQ(RunWithDataLine(folder, testing::BuildGroupInput(in), "run.json"), 0) << folder.Read("run.runtime");
+  ASSERT_NE(folder.Read("run.results").find("APPARENT FAILURE IN TORSION"), std::string::npos);
+  const Json doc = Json::parse(folder.Read("run.json"), nullptr, false);
+  ASSERT_FALSE(doc.is_discarded());
+  const Json& warnings = doc["load_cases"][0]["warnings"];
+  const auto torsion = std::find_if(warnings.begin(), warnings.end(), [](const Json& w) { return w["code"] == 115; });
+  ASSERT_NE(torsion, warnings.end()) << warnings.dump();
+  EXPECT_EQ((*torsion)["text"], "APPARENT FAILURE IN TORSION");
+  EXPECT_GE((*torsion)["count"].get<int>(), 4);  // every pile of the group, in the warning pass
+  const Json& run = doc["warnings"];
+  EXPECT_TRUE(std::any_of(run.begin(), run.end(),
+                          [](const Json& w) { return w["code"] == 115 && w["load_case"] == 1; }));
+}
+
+// A case without a solution (singular stiffness; the run goes on) is listed between the
+// solved ones: not completed, status line 7, its warning, and no pile results.
+TEST(ResultsDataFile, CaseWithoutSolutionIsListedWithItsWarning) {
+  testing::GroupInputText in;
+  in.title = "THE SECOND CASE BEYOND THE AXIAL CAPACITY";
+  in.heads = {{-3.0, -3.0}, {3.0, -3.0}, {-3.0, 3.0}, {3.0, 3.0}};
+  in.increments = kIncrements;
+  in.layers = {testing::ElasticSubgradeLayer(0.0, 80.0, 1000.0)};
+  in.axial = {1.0e5, 1.0};  // 100 kips per pile at most
+  in.torsion = {5.0e8, 1.0};
+  testing::LoadCaseText ok;
+  ok.name = "WITHIN CAPACITY";
+  ok.load = {100.0e3, 5.0e3, 0.0, 0.0, 0.0, 0.0};
+  testing::LoadCaseText beyond = ok;
+  beyond.name = "FAR BEYOND";
+  beyond.load = {1.0e7, 5.0e3, 0.0, 0.0, 0.0, 0.0};
+  in.cases = {ok, beyond, ok};
+  RunFolder folder("json-singular-case");
+  ASSERT_EQ(RunWithDataLine(folder, testing::BuildGroupInput(in), "run.json"), error::kCasesFailed)
+      << folder.Read("run.runtime");
+  const Json doc = Json::parse(folder.Read("run.json"), nullptr, false);
+  ASSERT_FALSE(doc.is_discarded());
+  const Json& cases = doc["load_cases"];
+  ASSERT_EQ(cases.size(), 3u);
+  EXPECT_EQ(cases[0]["completed"], true);
+  EXPECT_EQ(cases[2]["completed"], true);
+  const Json& failed = cases[1];
+  EXPECT_EQ(failed["number"], 2);
+  EXPECT_EQ(failed["analysed"], true);
+  EXPECT_EQ(failed["completed"], false);
+  EXPECT_EQ(failed["status_line"], 7);
+  EXPECT_EQ(failed["load_fraction"], 0.0);
+  EXPECT_TRUE(failed["piles"].empty());
+  const Json& warnings = failed["warnings"];
+  EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const Json& w) {
+    return w["code"] == 124 && w["count"] == 1 && w["text"] == "DETERMINANT OF STIFFNESS MATRIX IS ZERO";
+  })) << warnings.dump();
+  EXPECT_EQ(doc["status"]["code"], error::kCasesFailed);
+  EXPECT_EQ(doc["status"]["completed"], false);
 }
 
 }  // namespace
