@@ -20,6 +20,7 @@ void SolveFlexibleCap(ModelStore& store, PileHeadResponder& responder, PileLoopW
   flags.soil_movement_scale = 1.0;
   GroupPlatePileSprings springs(PileLoopContext{&store, &responder, &flags, &loops, warning_sink});
   RunPlateAnalysis(result.model, &springs, report, result.plate, status);
+  if (status == error::kInputData) message = result.plate.message;
   if (status != error::kNone) return;
 
   const std::size_t n = result.model.piles.size();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace quarl {
 
@@ -45,6 +46,26 @@ Eigen::VectorXd PlateLoadVector(const PlateModel& model) {
       if (std::abs(r.values[q]) >= 1e-30) f(static_cast<Eigen::Index>(Index(r.node, q))) += r.values[q];
     }
   }
+  // Element loads per unit area: q integral(N_i dA) at each freedom of each node; edge
+  // loads per unit length on one freedom: integral(M_a q dl) at the side's nodes.
+  std::array<std::array<double, 2>, kPlateMaxNodes> buffer{};
+  PlateAreaIntegrals area;
+  for (const PlateElementRow& r : model.element_loads) {
+    if (!ValidElementItem(model, r.element)) continue;
+    if (IntegrateOverElement(ElementCoordinates(model, r.element, buffer), area) != PlateElementStatus::kOk) continue;
+    const PlateElementRecord& el = model.elements[static_cast<std::size_t>(r.element - 1)];
+    for (int a = 0; a < model.nodes_per_element; ++a) {
+      for (int q = 0; q < kPlateDofs; ++q) f(static_cast<Eigen::Index>(Index(el.nodes[a], q))) += r.values[q] * area.n[a];
+    }
+  }
+  for (const PlateEdgeRow& r : model.edge_loads) {
+    if (!ValidEdgeItem(model, r)) continue;
+    const PlateSideIntegrals side = IntegrateAlongSide(ElementCoordinates(model, r.element, buffer), r.side, r.values);
+    const PlateElementRecord& el = model.elements[static_cast<std::size_t>(r.element - 1)];
+    for (int a = 0; a < side.nodes.count; ++a) {
+      f(static_cast<Eigen::Index>(Index(el.nodes[side.nodes.slot[a]], r.dof - 1))) += side.load[a];
+    }
+  }
   for (const PlatePointRow& r : model.point_loads) {
     if (r.at.element == 0) continue;
     const PlateElementRecord& el = model.elements[static_cast<std::size_t>(r.at.element - 1)];
@@ -54,6 +75,95 @@ Eigen::VectorXd PlateLoadVector(const PlateModel& model) {
     }
   }
   return f;
+}
+
+namespace {
+
+void ModelError(const std::string& text, std::string& message, ErrorCode& status) {
+  message = "PLATE MODEL, " + text;
+  status = error::kInputData;
+}
+
+std::string Range(int low, int high, const char* name) {
+  return "IS OUTSIDE " + std::to_string(low) + " TO " + std::to_string(high) + " (" + name + ")";
+}
+
+void CheckNodalRows(const PlateModel& model, const std::vector<PlateNodalRow>& rows, const char* item,
+                    std::string& message, ErrorCode& status) {
+  for (std::size_t i = 0; i < rows.size() && status == error::kNone; ++i) {
+    if (rows[i].node < 1 || rows[i].node > model.node_count()) {
+      ModelError(std::string(item) + " " + std::to_string(i + 1) + ": NODE " + std::to_string(rows[i].node) + " " +
+                     Range(1, model.node_count(), "NPOIN"),
+                 message, status);
+    }
+  }
+}
+
+void CheckElementRows(const PlateModel& model, const std::vector<PlateElementRow>& rows, const char* item,
+                      std::string& message, ErrorCode& status) {
+  for (std::size_t i = 0; i < rows.size() && status == error::kNone; ++i) {
+    if (rows[i].element < 1 || rows[i].element > model.element_count()) {
+      ModelError(std::string(item) + " " + std::to_string(i + 1) + ": ELEMENT " + std::to_string(rows[i].element) + " " +
+                     Range(1, model.element_count(), "NELEM"),
+                 message, status);
+    }
+  }
+}
+
+void CheckEdgeRows(const PlateModel& model, const std::vector<PlateEdgeRow>& rows, const char* item,
+                   std::string& message, ErrorCode& status) {
+  for (std::size_t i = 0; i < rows.size() && status == error::kNone; ++i) {
+    const PlateEdgeRow& r = rows[i];
+    const std::string head = std::string(item) + " " + std::to_string(i + 1) + ": ";
+    if (r.element < 1 || r.element > model.element_count()) {
+      ModelError(head + "ELEMENT " + std::to_string(r.element) + " " + Range(1, model.element_count(), "NELEM"), message,
+                 status);
+    } else if (r.side < 1 || r.side > 4) {
+      ModelError(head + "SIDE " + std::to_string(r.side) + " " + Range(1, 4, "SIDES OF AN ELEMENT"), message, status);
+    } else if (r.dof < 1 || r.dof > kPlateDofs) {
+      ModelError(head + "DOF " + std::to_string(r.dof) + " " + Range(1, kPlateDofs, "FREEDOMS OF A NODE"), message,
+                 status);
+    }
+  }
+}
+
+}  // namespace
+
+void CheckPlateItems(const PlateModel& model, std::string& message, ErrorCode& status) {
+  if (status != error::kNone) return;
+  if (model.nodes_per_element != 4 && model.nodes_per_element != 8 && model.nodes_per_element != 9) {
+    ModelError("NNODE " + std::to_string(model.nodes_per_element) + " IS NOT 4, 8 OR 9", message, status);
+    return;
+  }
+  for (int e = 1; e <= model.element_count() && status == error::kNone; ++e) {
+    const PlateElementRecord& el = model.elements[static_cast<std::size_t>(e - 1)];
+    if (el.material < 1 || el.material > static_cast<int>(model.materials.size())) {
+      ModelError("ELEMENT " + std::to_string(e) + ": MATERIAL " + std::to_string(el.material) + " " +
+                     Range(1, static_cast<int>(model.materials.size()), "NMATS"),
+                 message, status);
+    }
+    for (int i = 0; i < model.nodes_per_element && status == error::kNone; ++i) {
+      if (el.nodes[i] < 1 || el.nodes[i] > model.node_count()) {
+        ModelError("ELEMENT " + std::to_string(e) + ": NODE " + std::to_string(el.nodes[i]) + " " +
+                       Range(1, model.node_count(), "NPOIN"),
+                   message, status);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < model.restraints.size() && status == error::kNone; ++i) {
+    const int node = model.restraints[i].node;
+    if (node < 1 || node > model.node_count()) {
+      ModelError("RESTRAINT " + std::to_string(i + 1) + ": NODE " + std::to_string(node) + " " +
+                     Range(1, model.node_count(), "NPOIN"),
+                 message, status);
+    }
+  }
+  CheckNodalRows(model, model.nodal_loads, "NODAL LOAD", message, status);
+  CheckNodalRows(model, model.nodal_springs, "NODAL STIFFNESS", message, status);
+  CheckElementRows(model, model.element_loads, "DISTRIBUTED LOAD", message, status);
+  CheckElementRows(model, model.element_springs, "DISTRIBUTED STIFFNESS", message, status);
+  CheckEdgeRows(model, model.edge_loads, "EDGE LOAD", message, status);
+  CheckEdgeRows(model, model.edge_springs, "EDGE STIFFNESS", message, status);
 }
 
 PlateStepResults PlateStresses(const PlateModel& model, const Eigen::VectorXd& u) {
@@ -109,6 +219,8 @@ void RunPlateAnalysis(const PlateModel& model, PlatePileSprings* piles, PlateRun
   const int size = model.node_count() * kPlateDofs;
   result.displacement = Eigen::VectorXd::Zero(size);
   result.reactions = Eigen::VectorXd::Zero(size);
+  CheckPlateItems(model, result.message, status);
+  if (status != error::kNone) return;
   const PlateFrontScan scan = ScanFrontWidth(model);
   // The diagonal of the mesh's bounding box: turns rotations into displacements.
   double size_scale = 0.0;

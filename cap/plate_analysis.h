@@ -2,7 +2,8 @@
 // The plate analysis of a flexible cap: load stepping and the iteration to equilibrium
 // with the nonlinear pile springs.
 //
-// The loads of the model (nodal and concentrated loads, restrained values) are applied
+// The loads of the model (nodal, concentrated, element and edge loads, restrained
+// values) are applied
 // at the levels TCUR = TINI + DT, TINI + 2 DT, ... (the last clamped to TEND), as
 // lambda = (TCUR - TINI) / (TEND - TINI) times the full loads (lambda = 1 when TEND equals
 // TINI). Each increment is a Newton iteration: the pile springs are evaluated at the
@@ -24,6 +25,7 @@
 // the report sink; nothing here writes a file.
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include <Eigen/Dense>
@@ -97,15 +99,31 @@ struct PlateRunResult {
   bool complete = false;         // TEND reached
   int iterations = 0;            // all iterations of the run
   PlateSolveFailure failure;     // a zero area or zero pivot that stopped the run
+  std::string message;           // the input error of the model (status error::kInputData)
 };
 
 // The displacement of the plate at a located point (six values) from the nodal values.
 PlateRow InterpolateAtPoint(const PlateModel& model, const PlatePoint& p, const Eigen::VectorXd& u);
 
-// The full external load vector of the model (six per node; lambda = 1).
+// The full external load vector of the model (six per node; lambda = 1): nodal loads
+// (values below 1e-30 in magnitude skipped), concentrated loads spread as N_i P over
+// their element, element loads per unit area as q integral(N_i dA) and edge loads per
+// unit length as integral(M_a q dl) on their freedom (cap/plate_element.h). Items that
+// name no element, side, freedom or node of the model are skipped (CheckPlateItems
+// reports them).
 Eigen::VectorXd PlateLoadVector(const PlateModel& model);
 
-// Runs the stepping. piles may be null (no piles, or KPILE = 0). A zero area or a zero
+// The references of the model that the kernel follows: NNODE 4, 8 or 9; element node
+// numbers (1 to NPOIN) and materials (1 to NMATS); the nodes of restraints, nodal loads
+// and springs (1 to NPOIN); the elements of element and edge items (1 to NELEM), the side
+// (1 to 4) and freedom (1 to 6) of edge items. The first one out of range is an input
+// error: status error::kInputData and `message` names the item, e.g.
+// "PLATE MODEL, EDGE LOAD 2: SIDE 5 IS OUTSIDE 1 TO 4 (SIDES OF AN ELEMENT)".
+void CheckPlateItems(const PlateModel& model, std::string& message, ErrorCode& status);
+
+// Runs the stepping. piles may be null (no piles, or KPILE = 0). A model that fails
+// CheckPlateItems ends the run before anything is solved, with status error::kInputData
+// and result.message. A zero area or a zero
 // pivot ends the run with result.failure set and status error::kSingularStiffness; a
 // failure of the pile springs ends it with their status. Points must be located.
 void RunPlateAnalysis(const PlateModel& model, PlatePileSprings* piles, PlateRunReport& report,

@@ -201,6 +201,86 @@ PlateElementStatus PlateElementStiffness(std::span<const std::array<double, 2>> 
   return PlateElementStatus::kOk;
 }
 
+namespace {
+
+// Gauss rules in full double precision for the integrals of loads and springs.
+constexpr std::array<double, 3> kGauss3Abscissa = {-0.7745966692414834, 0.0, 0.7745966692414834};
+constexpr std::array<double, 3> kGauss3Weight = {5.0 / 9.0, 8.0 / 9.0, 5.0 / 9.0};
+constexpr std::array<double, 4> kGauss4Abscissa = {-0.8611363115940526, -0.3399810435848563, 0.3399810435848563,
+                                                   0.8611363115940526};
+constexpr std::array<double, 4> kGauss4Weight = {0.3478548451374538, 0.6521451548625461, 0.6521451548625461,
+                                                 0.3478548451374538};
+
+}  // namespace
+
+PlateElementStatus IntegrateOverElement(std::span<const std::array<double, 2>> coords, PlateAreaIntegrals& out) {
+  out = PlateAreaIntegrals{};
+  const int nodes = static_cast<int>(coords.size());
+  for (int a = 0; a < 3; ++a) {
+    for (int b = 0; b < 3; ++b) {
+      const PlatePointMap p = MapPlatePoint(coords, kGauss3Abscissa[a], kGauss3Abscissa[b]);
+      if (!(p.det > 0.0)) return PlateElementStatus::kZeroArea;
+      const double da = p.det * kGauss3Weight[a] * kGauss3Weight[b];
+      out.area += da;
+      for (int i = 0; i < nodes; ++i) {
+        const double ni = p.shape.n[i] * da;
+        out.n[i] += ni;
+        for (int j = 0; j < nodes; ++j) out.nn(i, j) += ni * p.shape.n[j];
+      }
+    }
+  }
+  return PlateElementStatus::kOk;
+}
+
+PlateSideNodes SideNodes(int nodes, int side) {
+  PlateSideNodes s;
+  if (side < 1 || side > 4 || (nodes != 4 && nodes != 8 && nodes != 9)) return s;
+  const int first = side - 1, second = side % 4;
+  if (nodes == 4) {
+    s.count = 2;
+    s.slot = {first, second, 0};
+  } else {
+    s.count = 3;
+    s.slot = {first, 3 + side, second};
+  }
+  return s;
+}
+
+PlateSideIntegrals IntegrateAlongSide(std::span<const std::array<double, 2>> coords, int side,
+                                      const std::array<double, 3>& values) {
+  PlateSideIntegrals out;
+  out.nodes = SideNodes(static_cast<int>(coords.size()), side);
+  const int count = out.nodes.count;
+  if (count == 0) return out;
+  // Values at the side's nodes in order along it.
+  const std::array<double, 3> v = count == 2 ? std::array<double, 3>{values[0], values[2], 0.0} : values;
+  for (int g = 0; g < 4; ++g) {
+    const double r = kGauss4Abscissa[g];
+    std::array<double, 3> m{}, dm{};
+    if (count == 2) {
+      m = {0.5 * (1.0 - r), 0.5 * (1.0 + r), 0.0};
+      dm = {-0.5, 0.5, 0.0};
+    } else {
+      m = {0.5 * r * (r - 1.0), 1.0 - r * r, 0.5 * r * (r + 1.0)};
+      dm = {r - 0.5, -2.0 * r, r + 0.5};
+    }
+    double xr = 0.0, yr = 0.0, value = 0.0;
+    for (int a = 0; a < count; ++a) {
+      const auto& c = coords[static_cast<std::size_t>(out.nodes.slot[a])];
+      xr += dm[a] * c[0];
+      yr += dm[a] * c[1];
+      value += m[a] * v[a];
+    }
+    const double dl = std::hypot(xr, yr) * kGauss4Weight[g];
+    out.length += dl;
+    for (int a = 0; a < count; ++a) {
+      out.load[a] += m[a] * value * dl;
+      for (int b = 0; b < count; ++b) out.spring[a][b] += m[a] * m[b] * value * dl;
+    }
+  }
+  return out;
+}
+
 std::array<double, kPlateResultants> PlateStressResultants(std::span<const std::array<double, 2>> coords,
                                                            const PlateMaterial& m, double s, double t,
                                                            std::span<const double> d) {

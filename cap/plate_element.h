@@ -22,6 +22,10 @@
 // torque held by the piles reaches the plate), vanishes under every rigid motion and
 // constant strain, and keeps rz from being a free mode of the element.
 //
+// Loads and springs spread over an element (per unit area) or along one of its sides
+// (per unit length) are integrated consistently with the shape functions; see
+// IntegrateOverElement and IntegrateAlongSide.
+//
 // Kernels: no I/O. A zero or negative Jacobian determinant is reported as a status.
 
 #include <array>
@@ -90,6 +94,56 @@ enum class PlateElementStatus { kOk, kZeroArea };
 // failing point, when a Jacobian determinant is zero or negative.
 PlateElementStatus PlateElementStiffness(std::span<const std::array<double, 2>> coords, const PlateMaterial& m,
                                          int ngaus, Eigen::MatrixXd& k);
+
+// Integrals of the shape functions over the element, for loads and springs per unit
+// area: n[i] = integral of N_i dA, nn(i, j) = integral of N_i N_j dA (first `nodes` rows
+// and columns), area = integral of dA. A uniform load q per unit area gives node i the
+// force q n[i]; a uniform spring k per unit area (on one freedom) couples nodes i and j
+// with k nn(i, j). Rule: 3 x 3 Gauss points with the exact double-precision abscissae
+// and weights, exact whenever N_i N_j det J has degree 5 or less in each direction, that
+// is on every element with straight sides (and mid-side nodes at the middle): N_i N_j is
+// of degree 4 at most, det J bilinear at most. Curved sides are integrated approximately.
+// The element's own NGAUS rule is not used: one point would lose N_i N_j entirely.
+// Returns kZeroArea when a Jacobian determinant is zero or negative.
+struct PlateAreaIntegrals {
+  std::array<double, kPlateMaxNodes> n{};
+  Eigen::Matrix<double, kPlateMaxNodes, kPlateMaxNodes> nn = Eigen::Matrix<double, kPlateMaxNodes, kPlateMaxNodes>::Zero();
+  double area = 0.0;
+};
+PlateElementStatus IntegrateOverElement(std::span<const std::array<double, 2>> coords, PlateAreaIntegrals& out);
+
+// The nodes of side `side` (1 to 4) of an element with `nodes` nodes: the side runs from
+// corner `side` to the next corner anticlockwise; its nodes, in order along it, are the
+// first corner, the mid-side node 4 + side (8- and 9-node elements) and the second
+// corner. slot[] are positions in the element's node list (0-based). count 0: no such
+// side (side outside 1 to 4, or a node count other than 4, 8, 9).
+struct PlateSideNodes {
+  int count = 0;
+  std::array<int, 3> slot{};
+};
+PlateSideNodes SideNodes(int nodes, int side);
+
+// Integrals along one side, for loads and springs per unit length on one freedom. The
+// side's own 1-D shape functions M_a(r), r in [-1, 1] from its first corner to its
+// second (linear on 2 nodes, quadratic on 3), are those of the element restricted to the
+// side. `values` are given at the first corner, the middle and the second corner; the
+// value along the side is interpolated from the side's nodes with M_a (a 2-node side uses
+// the two corner values and varies linearly). The length element dl = |dx/dr| dr comes
+// from the mapped side, so a curved side counts its own length.
+//   load[a]      = integral of M_a q dl            (consistent nodal forces)
+//   spring[a][b] = integral of M_a M_b k dl        (consistent spring coupling)
+//   length       = integral of dl
+// with q or k the interpolated value. Rule: 4 Gauss points along the side, exact on a
+// straight side for the spring of a quadratically varying value (degree 6); a curved
+// side is integrated approximately. Entries beyond `nodes.count` are zero.
+struct PlateSideIntegrals {
+  PlateSideNodes nodes;
+  std::array<double, 3> load{};
+  std::array<std::array<double, 3>, 3> spring{};
+  double length = 0.0;
+};
+PlateSideIntegrals IntegrateAlongSide(std::span<const std::array<double, 2>> coords, int side,
+                                      const std::array<double, 3>& values);
 
 // The eight stress resultants at natural point (s, t) for the element displacements
 // `d` (6 per node): Nxx, Nyy, Nxy (membrane stresses, force per area), Mx, My, Mxy

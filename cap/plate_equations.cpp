@@ -56,6 +56,53 @@ void AddSpring(std::vector<Eigen::Triplet<double>>& t, int node, const PlateRow&
 
 }  // namespace
 
+bool ValidElementItem(const PlateModel& model, int element) {
+  if (element < 1 || element > model.element_count()) return false;
+  const PlateElementRecord& el = model.elements[static_cast<std::size_t>(element - 1)];
+  for (int i = 0; i < model.nodes_per_element; ++i) {
+    if (el.nodes[i] < 1 || el.nodes[i] > model.node_count()) return false;
+  }
+  return true;
+}
+
+bool ValidEdgeItem(const PlateModel& model, const PlateEdgeRow& r) {
+  return ValidElementItem(model, r.element) && r.side >= 1 && r.side <= 4 && r.dof >= 1 && r.dof <= kPlateDofs;
+}
+
+void AddDistributedSprings(const PlateModel& model, std::vector<Eigen::Triplet<double>>& t) {
+  const int n = model.nodes_per_element;
+  std::array<std::array<double, 2>, kPlateMaxNodes> buffer{};
+  // Per unit area: k integral(N_i N_j dA) between every node pair, on each freedom.
+  PlateAreaIntegrals area;
+  for (const PlateElementRow& r : model.element_springs) {
+    if (!ValidElementItem(model, r.element)) continue;
+    if (IntegrateOverElement(ElementCoordinates(model, r.element, buffer), area) != PlateElementStatus::kOk) continue;
+    const PlateElementRecord& el = model.elements[static_cast<std::size_t>(r.element - 1)];
+    for (int f = 0; f < kPlateDofs; ++f) {
+      if (r.values[f] == 0.0) continue;
+      for (int a = 0; a < n; ++a) {
+        for (int b = 0; b < n; ++b) {
+          t.emplace_back((el.nodes[a] - 1) * kPlateDofs + f, (el.nodes[b] - 1) * kPlateDofs + f, r.values[f] * area.nn(a, b));
+        }
+      }
+    }
+  }
+  // Per unit length along a side, on one freedom: integral(M_a M_b k dl) between the
+  // side's nodes.
+  for (const PlateEdgeRow& r : model.edge_springs) {
+    if (!ValidEdgeItem(model, r)) continue;
+    const PlateSideIntegrals side = IntegrateAlongSide(ElementCoordinates(model, r.element, buffer), r.side, r.values);
+    const PlateElementRecord& el = model.elements[static_cast<std::size_t>(r.element - 1)];
+    const int f = r.dof - 1;
+    for (int a = 0; a < side.nodes.count; ++a) {
+      for (int b = 0; b < side.nodes.count; ++b) {
+        const int na = el.nodes[side.nodes.slot[a]], nb = el.nodes[side.nodes.slot[b]];
+        t.emplace_back((na - 1) * kPlateDofs + f, (nb - 1) * kPlateDofs + f, side.spring[a][b]);
+      }
+    }
+  }
+}
+
 void PlateEquations::Prepare(const PlateModel& model, PlateSolveFailure& failure) {
   failure = PlateSolveFailure{};
   analysed_ = false;
@@ -84,7 +131,9 @@ void PlateEquations::Prepare(const PlateModel& model, PlateSolveFailure& failure
       }
     }
   }
-  for (const PlateNodalRow& r : model.nodal_springs) AddSpring(t, r.node, r.values);
+  for (const PlateNodalRow& r : model.nodal_springs) {
+    if (r.node >= 1 && r.node <= model.node_count()) AddSpring(t, r.node, r.values);
+  }
   // Concentrated springs at located points: Ni Nj K on every node pair of the element.
   for (const PlatePointRow& r : model.point_springs) {
     if (r.at.element == 0) continue;
@@ -99,6 +148,7 @@ void PlateEquations::Prepare(const PlateModel& model, PlateSolveFailure& failure
       }
     }
   }
+  AddDistributedSprings(model, t);
   base_.resize(size, size);
   base_.setFromTriplets(t.begin(), t.end());
   // Every diagonal in the pattern, so that restraints can set it.

@@ -1,8 +1,8 @@
 #pragma once
 // The equations of the plate: the front-width scan, assembly and solution.
 //
-// The plate matrix (elements, nodal and concentrated springs) does not change during a
-// run: it is assembled once into a sparse symmetric matrix with its fill-reducing
+// The plate matrix (elements; nodal, concentrated, element and edge springs) does not
+// change during a run: it is assembled once into a sparse symmetric matrix with its fill-reducing
 // ordering. Each iteration adds the pile springs of that iteration (blocks
 // Ni Nj K_plate on the nodes of the pile's element), imposes the restrained freedoms
 // and factorises the matrix as L D L^T (Eigen's simplicial LDL^T): memory grows with
@@ -31,6 +31,19 @@ struct PlateFrontScan {
   std::vector<std::array<bool, kPlateMaxNodes>> last_use;
 };
 PlateFrontScan ScanFrontWidth(const PlateModel& model);
+
+// Whether an element item names an element of the model (1 to NELEM) whose node list
+// holds nodes of the model, and an edge item also a side 1 to 4 and a freedom 1 to 6.
+// Items that fail are input errors of the model (CheckPlateItems,
+// cap/plate_analysis.h); the assembly skips them rather than index out of range.
+bool ValidElementItem(const PlateModel& model, int element);
+bool ValidEdgeItem(const PlateModel& model, const PlateEdgeRow& row);
+
+// Adds the element springs (per unit area; six values, one per freedom) and the edge
+// springs (per unit length on one freedom) to the triplets of the plate matrix, each
+// integrated consistently with the shape functions (IntegrateOverElement,
+// IntegrateAlongSide in cap/plate_element.h). The blocks are symmetric.
+void AddDistributedSprings(const PlateModel& model, std::vector<Eigen::Triplet<double>>& triplets);
 
 enum class PlateSolveStatus { kOk, kZeroArea, kZeroPivot };
 
@@ -64,6 +77,9 @@ class PlateEquations {
 
   // Stored entries of the last factor L (memory of the solution: 12 bytes each).
   long long FactorNonZeros() const { return analysed_ ? static_cast<long long>(ldlt_.matrixL().nestedExpression().nonZeros()) : 0; }
+
+  // The constant plate matrix (full symmetric storage; every diagonal entry present).
+  const Eigen::SparseMatrix<double>& PlateMatrix() const { return base_; }
 
   // The element matrix of element e (1-based).
   const Eigen::MatrixXd& ElementMatrix(int e) const { return element_[static_cast<std::size_t>(e - 1)]; }
