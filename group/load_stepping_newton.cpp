@@ -203,6 +203,20 @@ void SolveByLoadStepping(ModelStore& store, FileSet& files, CapIterationFlags& f
   int last_iteration = 0;  // number of the last iteration started
   bool gave_up = false;
   std::int32_t give_up_pile_status = kPileStatusClosed;
+  Vector6 u_singular{};  // the trial state of the last singular stiffness met
+
+  // A singular stiffness at `at` ends the case: warning, its cause, status line 7.
+  const auto end_with_singular_stiffness = [&](const Vector6& at) {
+    report.SingularStiffness();
+    if (problem.singular) problem.singular(at);
+    report.StatusLine(kCapStatusSingular, 0.0);
+    report.Flush();
+    outcome.displacements = at;
+    outcome.iterations = total_iterations;
+    outcome.load_fraction = reached;
+    outcome.status_line = kCapStatusSingular;
+    status = error::kSingularStiffness;
+  };
 
   // 2 - 4. Fractions.
   if (f0 <= 1.0) {
@@ -213,6 +227,7 @@ void SolveByLoadStepping(ModelStore& store, FileSet& files, CapIterationFlags& f
       report.LoadStep(step, tcur, dtcur);
       Vector6 previous_increment{};
       bool accepted = false;
+      bool singular_trial = false;  // the fraction ended on a singular stiffness
       for (int i = 1;; ++i) {
         flags.pile_status.store(kPileStatusClosed);
         flags.ResetWarningCounters();
@@ -256,16 +271,21 @@ void SolveByLoadStepping(ModelStore& store, FileSet& files, CapIterationFlags& f
 
         Vector6 du{};
         if (!SolveIncrement(k, r, problem, tcur, u, report, du)) {
-          report.SingularStiffness();
-          if (problem.singular) problem.singular(u);
-          report.StatusLine(kCapStatusSingular, 0.0);
-          report.Flush();
-          outcome.displacements = u;
-          outcome.iterations = total_iterations;
-          outcome.load_fraction = reached;
-          outcome.status_line = kCapStatusSingular;
-          status = error::kSingularStiffness;
-          return;
+          // At the state the fraction starts from (the last accepted one, or no load) a
+          // singular stiffness is the foundation's own: the case ends. Later in the
+          // fraction U is a trial state of the iteration: on softening curves a Newton
+          // step can overshoot far beyond the solution, onto the plateaus of the p-y
+          // curves or past the ends of the axial curves, where the piles have no
+          // stiffness left. That fraction has not converged and is cut like any other;
+          // only when the cuts reach the smallest increment does the singular stiffness
+          // they kept meeting end the case.
+          if (i == 1) {
+            end_with_singular_stiffness(u);
+            return;
+          }
+          singular_trial = true;
+          u_singular = u;
+          break;
         }
         if (!AllFinite(du, n)) break;
         for (int a = 0; a < n; ++a) u[static_cast<std::size_t>(a)] += du[static_cast<std::size_t>(a)];
@@ -298,6 +318,10 @@ void SolveByLoadStepping(ModelStore& store, FileSet& files, CapIterationFlags& f
       u = u_accepted;
       dtcur /= 2.0;
       if (fmin > dtcur || dtcur < kSmallestLoadIncrement) {
+        if (singular_trial) {
+          end_with_singular_stiffness(u_singular);
+          return;
+        }
         give_up_pile_status = flags.pile_status.load();
         report.GiveUp(give_up_pile_status, max_iterations);
         gave_up = true;

@@ -170,15 +170,19 @@ NodeResponse Respond(const PreparedCurve& curve, double y, double s, DepthFactor
   NodeResponse r;
   double p;
   if (u < kSmallDeflection) {
-    r.modulus = SmallDeflectionModulus(curve);
-    p = pm * r.modulus * u;
+    // The limit of the scaled secant below as u goes to 0: the curve's own secant tends
+    // to its small-deflection modulus Es0, which the multipliers and the depth factors
+    // scale like any other secant.
+    const double es0 = SmallDeflectionModulus(curve);
+    p = pm * es0 * u;
+    r.modulus = pm * es0 / ym;
   } else {
     p = pm * EvaluateCriterion(curve, u).p;
     r.modulus = p / (u * ym);
-    if (has_factors) {
-      r.modulus *= f.p / f.y;
-      p *= f.p;
-    }
+  }
+  if (has_factors) {
+    r.modulus *= f.p / f.y;
+    p *= f.p;
   }
   r.reaction = y > s ? -p : p;
   r.movement_load = r.modulus * s;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -381,6 +382,86 @@ INSTANTIATE_TEST_SUITE_P(Pinned, SingularGroup,
                          ::testing::Values(SingularCase{"OnePile", {{0, 0, 0}}},
                                            SingularCase{"PilesInOneLine", {{0, 0, -1}, {0, 0, 1}, {0, 0, 2}}}),
                          [](const auto& info) { return info.param.name; });
+
+// A pile that stiffens axially up to the end of its axial curve and carries no more
+// beyond it: f_x = -k (u + c u^3) for |u| <= u_end, the end value past it (no axial
+// stiffness there); linear in the other components. From no load the first Newton
+// step of a stiffening curve lands beyond the solution, here beyond the curve's end,
+// where the stiffness of a single pile is singular.
+class StiffeningAxialResponder : public PileHeadResponder {
+ public:
+  static constexpr double kAxial = 1000.0;  // k
+  static constexpr double kCubic = 100.0;   // c, 1 / length^2
+  static constexpr double kEnd = 0.2;       // u_end: the curve ends at 1000
+
+  void ReserveThreads(int /*threads*/) override {}
+  Vector6 HeadForce(const PileCall& /*call*/, const Vector6& u, ErrorCode& status) override {
+    Vector6 f{};
+    if (status != 0) return f;
+    const double ux = std::fmax(-kEnd, std::fmin(kEnd, u[0]));
+    f[0] = -kAxial * (ux + kCubic * ux * ux * ux);
+    for (int i = 1; i < kCapDofs; ++i) f[i] = -100.0 * u[i];
+    return f;
+  }
+};
+
+// The root of u + c u^3 = p / k (Cardano: one real root, the cubic is increasing).
+double StiffeningAxialDisplacement(double p) {
+  const double a = 1.0 / StiffeningAxialResponder::kCubic;
+  const double b = -p / (StiffeningAxialResponder::kAxial * StiffeningAxialResponder::kCubic);
+  const double d = std::sqrt(b * b / 4.0 + a * a * a / 27.0);
+  return std::cbrt(-b / 2.0 + d) + std::cbrt(-b / 2.0 - d);
+}
+
+std::string StepLines(const std::string& runtime) {
+  std::string steps;
+  std::istringstream in(runtime);
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("     STEP ")) steps += line + "\n";
+  }
+  return steps;
+}
+
+// 500 is within the curve (the solution is u = 0.1516), but the first step of the full
+// load (u = 0.5) and of half of it (0.25) land beyond its end: those fractions are cut,
+// and from a quarter of the load the stepping reaches the full load.
+TEST(RigidCap, SingularStiffnessAtATrialStateCutsTheFraction) {
+  GroupModel m({{0, 0, 0}});
+  StiffeningAxialResponder r;
+  ErrorCode status = 0;
+  const RigidCapResult result = Solve(m, r, {500, 0, 0, 0, 0, 0}, status);
+  ASSERT_EQ(status, 0) << m.runtime();
+  EXPECT_EQ(result.status_line, 1);
+  EXPECT_EQ(result.load_fraction, 1.0);
+  EXPECT_NEAR(result.displacements[0], StiffeningAxialDisplacement(500.0), 1.0e-9);
+  EXPECT_NEAR(result.pile_forces[0], -500.0, 1.0e-6);
+  EXPECT_EQ(StepLines(m.runtime()),
+            "     STEP     1, TCUR     1.0000, DTCUR     1.0000\n"
+            "     STEP     1, TCUR     0.5000, DTCUR     0.5000\n"
+            "     STEP     1, TCUR     0.2500, DTCUR     0.2500\n"
+            "     STEP     2, TCUR     0.5000, DTCUR     0.2500\n"
+            "     STEP     3, TCUR     0.7500, DTCUR     0.2500\n"
+            "     STEP     4, TCUR     1.0000, DTCUR     0.2500\n");
+  EXPECT_EQ(m.status_file(), "    1 ANALYSIS COMPLETED\n");
+  EXPECT_EQ(m.results().find("DETERMINANT OF STIFFNESS MATRIX IS ZERO"), std::string::npos);
+}
+
+// 1500 is beyond the end of the curve (1000): every cut fraction that goes past 2/3 of
+// the load meets the singular stiffness again, down to the smallest increment, and the
+// case ends on it as on a stiffness singular from the start.
+TEST(RigidCap, SingularStiffnessTheCutsKeepMeetingEndsTheCase) {
+  GroupModel m({{0, 0, 0}});
+  StiffeningAxialResponder r;
+  ErrorCode status = 0;
+  const RigidCapResult result = Solve(m, r, {1500, 0, 0, 0, 0, 0}, status);
+  EXPECT_EQ(status, error::kSingularStiffness);
+  EXPECT_EQ(result.status_line, 7);
+  EXPECT_EQ(m.status_file(), "    7 SINGULAR STIFFNESS MATRIX \n");
+  EXPECT_EQ(m.results(), "     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO\n");
+  // The fractions accepted on the way stay below the end of the curve.
+  EXPECT_LT(result.load_fraction, 1000.0 / 1500.0);
+  for (double v : result.displacements) EXPECT_TRUE(std::isfinite(v));
+}
 
 TEST(RigidCap, StopRequestEndsTheCaseWithStatusFour) {
   const auto stop = std::filesystem::temp_directory_path() / "quarl_group_stop_test.txt";

@@ -95,6 +95,52 @@ TEST(SoilReactionsTest, MultipliersAndReductionFactors) {
   ExpectRel(0.8 * 285.0 / (kY50 * 1.25) * 0.25, run.es[5]);
 }
 
+// Below the small-deflection threshold (1e-14) the modulus is the limit of the scaled
+// secant above it: Es0 with the same p- and y-multipliers and depth factors. At X = 50
+// the soft clay's secant at exactly 1e-14 is its Es0, so the two sides of the threshold
+// differ only by the cube-root curve's change over the step, (1 - 1e-6)^(-2/3).
+TEST(SoilReactionsTest, SmallDeflectionModulusIsScaledLikeTheSecant) {
+  constexpr double kBelow = 1.0e-14 * (1.0 - 1.0e-6);
+  constexpr double kAbove = 1.0e-14;
+  constexpr double kThresholdStep = 1.0e-6;  // relative change of Es across the two points
+  const double es0 = 0.5 * kPu50 / kY50 * std::pow(kY50 / 1.0e-14, 2.0 / 3.0);
+  struct Row {
+    const char* name;
+    double pm, ym;
+    bool factors;  // fp = 0.5, fy = 2 at X = 50
+    double scale;  // expected Es / Es0
+  };
+  for (const Row& row : {Row{"plain", 1.0, 1.0, false, 1.0}, Row{"multipliers", 0.8, 1.25, false, 0.64},
+                         Row{"multipliers and depth factors", 0.8, 1.25, true, 0.16}}) {
+    SCOPED_TRACE(row.name);
+    ModelStore store = PileIn({kSoftClay});
+    if (row.factors) {
+      store.control.depth_factor_option = 1;
+      store.piles.groups[0].rfl_set = 1;
+      ReductionFactorSet set;
+      set.points = {{0.0, 1.0, 1.0}, {100.0, 0.0, 3.0}};
+      store.depth_factors.sets.push_back(set);
+    }
+    SoilReactionSettings settings;
+    settings.p_multiplier = row.pm;
+    settings.y_multiplier = row.ym;
+    PileRun below;
+    below.y[5] = kBelow;
+    below.Compute(store, settings);
+    PileRun above;
+    above.y[5] = kAbove;
+    above.Compute(store, settings);
+    ASSERT_EQ(below.status, error::kNone);
+    ASSERT_EQ(above.status, error::kNone);
+    ExpectRel(row.scale * es0, below.es[5]);
+    ExpectRel(above.es[5], below.es[5], kThresholdStep);
+    // The reaction follows: pm fp Es0 u, against the deflection.
+    const double fp = row.factors ? 0.5 : 1.0;
+    const double p = -row.pm * fp * es0 * kBelow;
+    EXPECT_NEAR(below.p[5], p, kRelTol * std::fabs(p));
+  }
+}
+
 TEST(SoilReactionsTest, DepthFactorLookup) {
   ReductionFactorSet set;
   set.points = {{10.0, 0.5, 2.0}};
