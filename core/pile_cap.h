@@ -29,7 +29,7 @@ struct FlexibleCapRecord {
 struct PileCap {
   // Dimensions: input in long-length units (ft or m), internal units after conversion.
   double length_yy = 0.0;
-  double width_zz = 0.0;  // after the echo: the width the passive resistance uses (see below)
+  double width_zz = 0.0;
   double thickness_xx = 0.0;
   double eq_diameter = 0.0;  // equivalent diameter; 0 when not used
   double unused_real = 0.0;  // fifth real of the record, read and not used
@@ -39,6 +39,10 @@ struct PileCap {
   // Defined movement along Y and Z of the group reduction factors (options 3 and 4).
   std::array<double, 2> group_factor_directions = {1.0, 1.0};
   FlexibleCapRecord flexible;
+  // Set by the echo: the width the embedded cap's passive resistance uses
+  // (PassiveCapWidth). The dimensions above stay as given: the plate of a flexible cap
+  // and the cap outline of the results are meshed and drawn from them.
+  double passive_width = 0.0;
 };
 
 // The cap width the passive resistance uses, in internal units: the diagonal of the

@@ -583,7 +583,7 @@ void EchoGeneralAndPileCap(ModelStore& store, ReportChannel& ch) {
     }
   }
 
-  cap.width_zz = PassiveCapWidth(cap, c.analysis_type, c.cap_passive_option);
+  cap.passive_width = PassiveCapWidth(cap, c.analysis_type, c.cap_passive_option);
 
   EmptyLines(ch, 3);
   IndentedLine(ch, "* TABLE C *  LOAD AND CONTROL PARAMETERS");

@@ -8,7 +8,7 @@
 namespace quarl {
 
 // Title, analysis type, units system and TABLE B (pile cap options). Then derives the
-// cap width the passive resistance uses (PassiveCapWidth) into cap.width_zz, and
+// cap width the passive resistance uses (PassiveCapWidth) into cap.passive_width, and
 // writes the TABLE C heading.
 void EchoGeneralAndPileCap(ModelStore& store, ReportChannel& echo);
 

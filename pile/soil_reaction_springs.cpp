@@ -73,10 +73,10 @@ SoilReactionSettings SoilReactionSettingsOf(const ModelStore& store, double p_mu
   s.p_multiplier = p_multiplier;
   s.y_multiplier = y_multiplier;
   if (store.control.cap_passive_option >= 1) {
-    // The echo has already made cap.width_zz the width the passive resistance uses (the
-    // diagonal in a space analysis, or the equivalent diameter); deriving it again here
-    // would widen the cap a second time.
-    s.cap_width = store.cap.width_zz;
+    // The echo has derived the width the passive resistance uses (the diagonal in a
+    // space analysis, or the equivalent diameter); deriving it again from it would widen
+    // the cap a second time.
+    s.cap_width = store.cap.passive_width;
     s.cap_thickness = store.cap.thickness_xx;
   }
   return s;

@@ -58,7 +58,7 @@ class SoilReactionSprings final : public SoilSprings {
 };
 
 // The soil reaction settings of pile group g in the current load case: loading kind
-// and cycles, the embedded cap's width (cap.width_zz as the echo derived it) and
+// and cycles, the embedded cap's width (cap.passive_width, as the echo derived it) and
 // thickness, the analysis mode; the p- and y-multipliers of the group are the caller's
 // (1 when group factors are not used).
 SoilReactionSettings SoilReactionSettingsOf(const ModelStore& store, double p_multiplier,

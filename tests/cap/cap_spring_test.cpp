@@ -45,7 +45,7 @@ struct CapModel {
     store.cap.passive.passive_mode = 1;
     store.cap.passive.passive_increments = increments;
     store.cap.thickness_xx = thickness;
-    store.cap.width_zz = 60.0;
+    store.cap.passive_width = 60.0;
     store.labels = SetUnitLabels(1, 0);
     store.soil_profile.subgrade_modulus = {k_top, k_top + k_gradient * (soil_bottom - soil_top)};
     DerivePileArrangement(store.piles, true, thickness, soil_top, store.constants.pi);
@@ -318,8 +318,8 @@ TEST(CapSpring, SoilSettingsTakeTheEchoedWidthOnce) {
   store.control.cap_passive_option = 1;
   store.cap.length_yy = 4.0;
   store.cap.width_zz = 3.0;
-  store.cap.width_zz = PassiveCapWidth(store.cap, 3, 1);
-  ASSERT_EQ(store.cap.width_zz, 5.0);
+  store.cap.passive_width = PassiveCapWidth(store.cap, 3, 1);
+  ASSERT_EQ(store.cap.passive_width, 5.0);
   EXPECT_EQ(SoilReactionSettingsOf(store, 1.0, 1.0).cap_width, 5.0);
 }
 

@@ -171,7 +171,9 @@ TEST_P(PlaneStiffnessEstimate, LevelMethodGivesTheClosedFormCapStiffness) {
   ExpectClose(k, closed, kClosedFormTol, "level method");
   // Nothing outside the plane block.
   for (int a = 0; a < 36; ++a) {
-    if (a / 6 >= kPlane || a % 6 >= kPlane) EXPECT_EQ(k[static_cast<std::size_t>(a)], 0.0) << a;
+    if (a / 6 >= kPlane || a % 6 >= kPlane) {
+      EXPECT_EQ(k[static_cast<std::size_t>(a)], 0.0) << a;
+    }
   }
   for (int i = 0; i < kPlane; ++i) {
     for (int j = 0; j < i; ++j) {

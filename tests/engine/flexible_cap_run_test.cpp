@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -92,6 +94,24 @@ TEST(FlexibleCapRun, WritesThePlateFilesBesideTheReports) {
     ++count;
   }
   EXPECT_EQ(count, 5);
+}
+
+// The plate covers the cap as given, 10 by 10 ft, not the wider cap the passive
+// resistance of an embedded cap would use (its diagonal).
+TEST(FlexibleCapRun, ThePlateCoversTheCapAsGiven) {
+  RunFolder folder("flexible-cap-extent");
+  WriteNamesWithDataFile(folder);
+  ASSERT_EQ(RunExample(folder), 0) << folder.Read("run.runtime");
+  const auto doc = nlohmann::json::parse(folder.Read("run.json"), nullptr, false);
+  ASSERT_FALSE(doc.is_discarded());
+  const auto& nodes = doc["load_cases"][0]["plate"]["mesh"]["nodes"];
+  for (const char* axis : {"x", "y"}) {
+    const std::vector<double> v = nodes[axis].get<std::vector<double>>();
+    ASSERT_EQ(v.size(), 96u) << axis;
+    EXPECT_DOUBLE_EQ(*std::min_element(v.begin(), v.end()), -60.0) << axis;
+    EXPECT_DOUBLE_EQ(*std::max_element(v.begin(), v.end()), 60.0) << axis;
+  }
+  EXPECT_DOUBLE_EQ(doc["run"]["cap"]["width_z"].get<double>(), 10.0);
 }
 
 TEST(FlexibleCapRun, RefusesAPlatePathThatNamesAFileOfTheRun) {

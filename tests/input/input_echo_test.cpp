@@ -439,7 +439,7 @@ TEST_P(InputEchoGoldenTest, EchoMatchesLineByLine) {
   std::istringstream in(whole);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   ExpectLines(lines, *c.expected);
-  EXPECT_EQ(store.cap.width_zz, c.derived_width);
+  EXPECT_EQ(store.cap.passive_width, c.derived_width);
 }
 
 // 2-D: the width stays 3 ft (36 in). 3-D SI: the equivalent diameter 2.5 m of the
@@ -457,7 +457,10 @@ TEST(InputEchoTest, ThreeDimensionalCapWidthIsTheDiagonal) {
       "CAP\n4. 3. 1. 0. 0. 0\nCASES\n0 0 0 0 0\nCOMBINATIONS\n0 0 0 0 0\nSETS\n0\n");
   ModelStore store;
   EchoFrom(input, store);
-  EXPECT_EQ(store.cap.width_zz, 60.0);  // 5 ft in inches
+  EXPECT_EQ(store.cap.passive_width, 60.0);  // 5 ft in inches
+  // The cap itself keeps the dimensions it was given.
+  EXPECT_EQ(store.cap.length_yy, 48.0);
+  EXPECT_EQ(store.cap.width_zz, 36.0);
 }
 
 TEST(InputEchoTest, NoTableBWithoutCapDimensionsAndPassiveOption) {
