@@ -18,20 +18,6 @@ bool IsDelimiter(char c) { return IsBlank(c) || c == ',' || c == '/'; }
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::vector<std::string> SplitLines(std::string_view text) {
-  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string line(text.substr(start, end - start));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
 
 // An integer: optional sign and decimal digits, nothing else.
 bool ParseInt(std::string_view s, int& value) {
@@ -95,6 +81,21 @@ std::string Quoted(std::string_view text) {
 
 }  // namespace
 
+std::vector<std::string> SplitInputLines(std::string_view text) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(start, end - start));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
 std::string FoundValue(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.10G", value);
@@ -103,7 +104,7 @@ std::string FoundValue(double value) {
 
 RecordReader::RecordReader(std::string file_name, std::string_view text, ReportChannel& runtime,
                            ErrorCode& status)
-    : file_name_(std::move(file_name)), lines_(SplitLines(text)), runtime_(runtime),
+    : file_name_(std::move(file_name)), lines_(SplitInputLines(text)), runtime_(runtime),
       status_(status) {}
 
 RecordReader RecordReader::FromFile(const std::filesystem::path& path, ReportChannel& runtime,

@@ -51,6 +51,10 @@ inline constexpr double kMaxInputMagnitude = 1.0e30;
 // A value as a message shows it: "0.25", "1E+308", "-3".
 std::string FoundValue(double value);
 
+// The lines of a text file held in memory: a UTF-8 byte-order mark skipped, line ends
+// "\n" or "\r\n", no empty last line for a final line end.
+std::vector<std::string> SplitInputLines(std::string_view text);
+
 class RecordReader {
  public:
   // Reads from the lines of `text` (tests and callers that hold the file in memory).

@@ -25,20 +25,6 @@ constexpr int kControlCount = 16;
 constexpr int kMaxIncrements = 100000;
 constexpr int kMaxIterations = 10000;
 
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string line(text.substr(start, end - start));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
-
 std::string TrimRight(std::string s) {
   const std::size_t last = s.find_last_not_of(' ');
   s.erase(last == std::string::npos ? 0 : last + 1);
@@ -48,7 +34,7 @@ std::string TrimRight(std::string s) {
 // Ends the reading after a failed check: the lines not yet read go to the output.
 void Stop(const std::string& file_name, std::string_view check, std::string_view text, const RecordReader& reader,
           const PlateModelReadChannels& ch, ErrorCode& status) {
-  const std::vector<std::string> lines = SplitLines(text);
+  const std::vector<std::string> lines = SplitInputLines(text);
   const auto first = static_cast<std::size_t>(reader.next_line_number() - 1);
   const std::span<const std::string> rest =
       first < lines.size() ? std::span<const std::string>(lines).subspan(first) : std::span<const std::string>();
