@@ -70,6 +70,15 @@ void AddSweepFolder(BatchPlan& plan, const fs::path& folder, std::map<std::strin
     errors.push_back("quarl: " + sweep_file.string() + " is not the sweep.json of a quarl sweep");
     return;
   }
+  // A sweep made with a plate model file gives it to each of its runs.
+  fs::path plate_model;
+  if (sweep.contains("plate_model")) {
+    if (!sweep["plate_model"].is_string() || sweep["plate_model"].get<std::string>().empty()) {
+      errors.push_back("quarl: " + sweep_file.string() + " names no usable plate model file");
+      return;
+    }
+    plate_model = Absolute(folder / sweep["plate_model"].get<std::string>());
+  }
   for (const Json& entry : sweep["runs"]) {
     const std::string input =
         entry.is_object() && entry.contains("input") && entry["input"].is_string() ? entry["input"].get<std::string>() : "";
@@ -79,6 +88,7 @@ void AddSweepFolder(BatchPlan& plan, const fs::path& folder, std::map<std::strin
       return;
     }
     BatchRun run;
+    run.plate_model = plate_model;
     run.input = Absolute(folder / input);
     run.name = run.input.stem().string();
     std::error_code ec;
@@ -105,7 +115,8 @@ std::uint64_t Fnv1a(std::string_view text, std::uint64_t hash) {
 
 }  // namespace
 
-BatchPlan GatherRuns(std::span<const fs::path> inputs, const fs::path& out_dir, std::vector<std::string>& errors) {
+BatchPlan GatherRuns(std::span<const fs::path> inputs, const fs::path& out_dir, std::vector<std::string>& errors,
+                     const fs::path& plate_model) {
   BatchPlan plan;
   plan.out_dir = Absolute(out_dir);
   std::map<std::string, fs::path> seen;
@@ -122,14 +133,26 @@ BatchPlan GatherRuns(std::span<const fs::path> inputs, const fs::path& out_dir, 
       }
       std::sort(files.begin(), files.end());
       if (files.empty()) errors.push_back("quarl: the folder '" + input.string() + "' holds no .inp file");
-      for (const fs::path& file : files) AddRun(plan, BatchRun{file.stem().string(), Absolute(file), {}}, seen, errors);
+      for (const fs::path& file : files) AddRun(plan, BatchRun{file.stem().string(), Absolute(file), {}, {}}, seen, errors);
     } else if (fs::is_regular_file(input, ec)) {
-      AddRun(plan, BatchRun{input.stem().string(), Absolute(input), {}}, seen, errors);
+      AddRun(plan, BatchRun{input.stem().string(), Absolute(input), {}, {}}, seen, errors);
     } else {
       errors.push_back("quarl: cannot find the input data file '" + input.string() + "'");
     }
   }
   if (plan.runs.empty() && errors.empty()) errors.push_back("quarl: no input to run");
+  if (!plate_model.empty()) {
+    for (BatchRun& run : plan.runs) run.plate_model = Absolute(plate_model);
+  }
+  // Every plate model file is checked before anything runs (a sweep's may have moved).
+  std::vector<fs::path> missing;
+  for (const BatchRun& run : plan.runs) {
+    std::error_code ec;
+    if (run.plate_model.empty() || fs::is_regular_file(run.plate_model, ec)) continue;
+    if (std::find(missing.begin(), missing.end(), run.plate_model) != missing.end()) continue;
+    missing.push_back(run.plate_model);
+    errors.push_back("quarl: cannot find the plate model file '" + run.plate_model.string() + "'");
+  }
   return plan;
 }
 
@@ -139,7 +162,9 @@ std::string PlanText(const BatchPlan& plan) {
     const BatchRun& run = plan.runs[i];
     Json parameters = Json::object();
     for (const auto& [name, value] : run.parameters) parameters[name] = value;
-    runs.push_back({{"task", i + 1}, {"name", run.name}, {"input", run.input.string()}, {"parameters", parameters}});
+    Json entry = {{"task", i + 1}, {"name", run.name}, {"input", run.input.string()}, {"parameters", parameters}};
+    if (!run.plate_model.empty()) entry["plate_model"] = run.plate_model.string();
+    runs.push_back(std::move(entry));
   }
   const Json document = {{"schema", "quarl-batch"}, {"schema_version", 1}, {"parameters", plan.parameters}, {"runs", runs}};
   return document.dump(2) + "\n";
@@ -172,6 +197,7 @@ bool ReadPlan(const fs::path& out_dir, BatchPlan& plan, std::string& error) {
     };
     run.name = text("name");
     run.input = fs::path(text("input"));
+    run.plate_model = fs::path(text("plate_model"));
     if (const std::string problem = RunNameProblem(run.name); !problem.empty() || run.input.empty()) {
       error = file.string() + ": a run has no usable name or input";
       return false;
@@ -199,6 +225,16 @@ std::string InputDigest(const fs::path& input) {
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
   return hex;
+}
+
+std::string RunDigest(const BatchRun& run) {
+  std::string digest = InputDigest(run.input);
+  if (run.plate_model.empty()) return digest;
+  std::string text;
+  const std::uint64_t hash = ReadFileText(run.plate_model, text) ? Fnv1a(text, 0xcbf29ce484222325ULL) : 0;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return digest + "+" + hex;
 }
 
 std::string RunRecordText(const RunRecord& record) {

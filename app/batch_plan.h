@@ -2,7 +2,8 @@
 // The plan of a batch of runs and what it leaves in its folder DIR:
 //
 //   DIR/batch.json          the plan: every run with its task number (1, 2, ...), name,
-//                           input (absolute path) and parameters
+//                           input (absolute path), parameters and plate model file
+//                           (absolute path, when the run is given one)
 //   DIR/<name>/             the reports of run <name> (`quarl run INPUT --out DIR/<name>`)
 //   DIR/<name>/batch.log    what that run printed
 //   DIR/<name>/batch-run.json  how it ended: written, through a temporary file, only
@@ -13,7 +14,8 @@
 //
 // A run's name is the stem of its input. A run counts as complete, and is skipped when
 // the batch is run or submitted again, when its batch-run.json says the analysis ran to
-// its end (exit status 0, 5, 6 or 46) for an input with the same contents as now.
+// its end (exit status 0, 5, 6 or 46) for an input with the same contents as now (and
+// the same plate model file, by contents, when the run is given one).
 
 #include <filesystem>
 #include <optional>
@@ -37,6 +39,7 @@ struct BatchRun {
   std::string name;             // the input's stem; the run's folder is DIR/<name>
   std::filesystem::path input;  // absolute
   std::vector<std::pair<std::string, std::string>> parameters;  // as the sweep gave them
+  std::filesystem::path plate_model;  // absolute; `quarl run --plate-model` (empty: none)
 };
 
 struct BatchPlan {
@@ -46,11 +49,12 @@ struct BatchPlan {
 };
 
 // Builds the plan for `inputs`: input data files, and folders (a sweep's folder, read
-// through its sweep.json, or else every *.inp file directly in it, by name). Problems
-// (a missing input, two runs of one name, a name that cannot be a folder) are appended
-// to `errors`.
+// through its sweep.json, or else every *.inp file directly in it, by name). A
+// non-empty `plate_model` is given to every run; otherwise the runs of a sweep made with
+// a plate model file get that one. Problems (a missing input or plate model file, two
+// runs of one name, a name that cannot be a folder) are appended to `errors`.
 BatchPlan GatherRuns(std::span<const std::filesystem::path> inputs, const std::filesystem::path& out_dir,
-                     std::vector<std::string>& errors);
+                     std::vector<std::string>& errors, const std::filesystem::path& plate_model = {});
 
 // The plan as the text of DIR/batch.json, and read back from DIR (false with `error`).
 std::string PlanText(const BatchPlan& plan);
@@ -72,6 +76,9 @@ std::filesystem::path RunRecordOf(const BatchPlan& plan, const BatchRun& run);
 
 // A digest of the contents of the input (and of its moment-curvature listing, if any).
 std::string InputDigest(const std::filesystem::path& input);
+// What a run's completeness is judged by: InputDigest of its input, and when it is
+// given a plate model file, that file's contents too.
+std::string RunDigest(const BatchRun& run);
 
 std::string RunRecordText(const RunRecord& record);
 std::optional<RunRecord> ReadRunRecord(const std::filesystem::path& path);

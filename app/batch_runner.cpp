@@ -163,11 +163,16 @@ std::optional<ChildRun> StartRun(const BatchPlan& plan, std::size_t index, const
   fs::remove(RunRecordOf(plan, run), ec);
   ChildRun child;
   child.index = index;
-  child.digest = InputDigest(run.input);
+  child.digest = RunDigest(run);
   const std::string log = (folder / kRunLogFile).string();
 
-  const std::vector<std::string> words = {program.string(), "run", "--out", folder.string(), "--threads", "1", "--",
-                                          run.input.string()};
+  std::vector<std::string> words = {program.string(), "run", "--out", folder.string(), "--threads", "1"};
+  if (!run.plate_model.empty()) {
+    words.emplace_back("--plate-model");
+    words.push_back(run.plate_model.string());
+  }
+  words.emplace_back("--");
+  words.push_back(run.input.string());
   std::vector<char*> argv;
   for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
   argv.push_back(nullptr);
@@ -377,7 +382,7 @@ std::vector<std::size_t> PendingRuns(const BatchPlan& plan, bool force, int& com
   complete = 0;
   for (std::size_t i = 0; i < plan.runs.size(); ++i) {
     const std::optional<RunRecord> record = force ? std::nullopt : ReadRunRecord(RunRecordOf(plan, plan.runs[i]));
-    if (record && IsComplete(*record, InputDigest(plan.runs[i].input))) {
+    if (record && IsComplete(*record, RunDigest(plan.runs[i]))) {
       ++complete;
     } else {
       pending.push_back(i);
@@ -458,6 +463,12 @@ BatchParse ParseBatchRequest(std::span<const std::string_view> args) {
       request.jobs = *jobs;
     } else if (word == "--force") {
       request.force = true;
+    } else if (word == "--plate-model" || word.starts_with("--plate-model=")) {
+      if (request.plate_model) return Failure("--plate-model given more than once");
+      const std::optional<std::string_view> file =
+          word == "--plate-model" ? value() : std::optional(word.substr(std::string_view("--plate-model=").size()));
+      if (!file || file->empty()) return Failure("--plate-model needs a plate model file");
+      request.plate_model = fs::path(*file);
     } else if (word == "--slurm") {
       request.mode = BatchMode::kSlurm;
     } else if (word == "--partition" || word == "--time" || word == "--mem") {
@@ -482,7 +493,9 @@ BatchParse ParseBatchRequest(std::span<const std::string_view> args) {
   if (collect_or_task) {
     const std::string form = request.mode == BatchMode::kCollect ? "--collect DIR" : "--task K DIR";
     if (have_out || words.size() != 1) return Failure("expected " + form + " and nothing else");
-    if (slurm_option || request.force || request.jobs != 0) return Failure(form + " takes no other option");
+    if (slurm_option || request.force || request.jobs != 0 || request.plate_model) {
+      return Failure(form + " takes no other option");
+    }
     request.out_dir = fs::path(words.front());
     return BatchParse{request, {}};
   }
@@ -533,7 +546,7 @@ int RunBatch(const BatchRequest& request, const fs::path& program, std::ostream&
     const std::size_t index = static_cast<std::size_t>(request.task - 1);
     const BatchRun& run = plan.runs[index];
     if (const std::optional<RunRecord> record = ReadRunRecord(RunRecordOf(plan, run));
-        record && IsComplete(*record, InputDigest(run.input))) {
+        record && IsComplete(*record, RunDigest(run))) {
       out << "Run " << run.name << " is complete; skipped\n";
       return 0;
     }
@@ -545,7 +558,7 @@ int RunBatch(const BatchRequest& request, const fs::path& program, std::ostream&
   }
 
   std::vector<std::string> errors;
-  BatchPlan plan = GatherRuns(request.inputs, request.out_dir, errors);
+  BatchPlan plan = GatherRuns(request.inputs, request.out_dir, errors, request.plate_model.value_or(fs::path()));
   if (!errors.empty()) {
     for (const std::string& e : errors) err << e << "\n";
     err << "quarl: no run was started\n";

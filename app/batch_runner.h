@@ -1,16 +1,18 @@
 #pragma once
 // `quarl batch`: many analyses, one `quarl run` process per input.
 //
-//   quarl batch INPUTS... --out DIR [-j N] [--force]
+//   quarl batch INPUTS... --out DIR [-j N] [--force] [--plate-model FILE]
 //   quarl batch INPUTS... --out DIR --slurm [--partition P] [--time T] [--mem M] [-j N] [--force]
+//               [--plate-model FILE]
 //   quarl batch --collect DIR
 //   quarl batch --task K DIR
 //
 // INPUTS are input data files or folders (a sweep's folder, or any folder of .inp
 // files). The first form runs every input as `quarl run INPUT --out DIR/<name>
-// --threads 1` in a process of its own, N at a time (default: every core), shows the
-// runs done, failed and left, and writes the summary (app/batch_summary.h) when the last
-// one has ended. A run that fails does not stop the others. Ctrl-C (or SIGTERM) starts no
+// --threads 1` in a process of its own (adding `--plate-model FILE` when the batch is
+// given one, or when the input comes from a sweep made with one: the batch's own wins),
+// N at a time (default: every core), shows the runs done, failed and left, and writes
+// the summary (app/batch_summary.h) when the last one has ended. A run that fails does not stop the others. Ctrl-C (or SIGTERM) starts no
 // further run and asks the runs under way to stop after their current step; a second
 // one makes them end at once. Runs found complete in DIR are skipped (--force runs them
 // again).
@@ -51,6 +53,7 @@ struct BatchRequest {
   int jobs = 0;                               // -j N; 0: every core (kRun), no limit (kSlurm)
   bool force = false;                         // --force: run complete runs again
   SlurmOptions slurm;                         // kSlurm
+  std::optional<std::filesystem::path> plate_model;  // --plate-model FILE for every run (kRun, kSlurm)
   int task = 0;                               // kTask: 1-based
 };
 

@@ -156,7 +156,7 @@ RunSummary SummariseRun(const BatchPlan& plan, const BatchRun& run) {
     summary.status = "not-run";
     return summary;
   }
-  if (record->input_digest != InputDigest(run.input)) {
+  if (record->input_digest != RunDigest(run)) {
     summary.status = "not-run";
     summary.message = "the input changed after its last run";
     return summary;

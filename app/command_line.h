@@ -35,7 +35,8 @@ inline constexpr int kExitUsage = 2;
 // carry failure warnings (bearing, pull-out or torsion).
 inline constexpr int kExitPileFailureWarnings = 5;
 // The analysis ran to its end, but some load case or combination was solved for part
-// of the load only, did not converge, or met a singular stiffness matrix.
+// of the load only, did not converge, or met a singular stiffness matrix, or had only
+// its flexible cap's plate model written (option 2, not analysed).
 inline constexpr int kExitIncomplete = 6;
 
 // The largest thread count --threads accepts.

@@ -105,7 +105,9 @@ void ShowWarnings(std::ostream& out, const std::string& owner, const std::vector
 int ReportOutcome(const RunOutcome& outcome, std::ostream& out) {
   int exit_code = 0;
   if (outcome.any_incomplete()) {
-    out << "quarl: the analysis ran to its end, but not every load case and combination was solved:\n";
+    out << (outcome.only_plate_models_unsolved()
+                ? "quarl: the analysis ran to its end; the flexible cap's plate models were written, not analysed:\n"
+                : "quarl: the analysis ran to its end, but not every load case and combination was solved:\n");
     for (const CaseOutcome& c : outcome.cases) {
       if (c.result == CaseResult::kCompleted || c.result == CaseResult::kSkipped) continue;
       out << "  " << CaseLabel(c) << ": " << ResultText(c) << "\n";

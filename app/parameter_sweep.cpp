@@ -219,6 +219,16 @@ SweepParse ParseSweepRequest(std::span<const std::string_view> args) {
       if (i + 1 >= args.size() || args[i + 1].empty()) return {std::nullopt, "--out needs a folder"};
       request.out_dir = fs::path(args[++i]);
       have_out = true;
+    } else if (word == "--plate-model" || word.starts_with("--plate-model=")) {
+      if (request.plate_model) return {std::nullopt, "--plate-model given more than once"};
+      std::string_view file;
+      if (word == "--plate-model") {
+        if (i + 1 < args.size()) file = args[++i];
+      } else {
+        file = word.substr(std::string_view("--plate-model=").size());
+      }
+      if (file.empty()) return {std::nullopt, "--plate-model needs a plate model file"};
+      request.plate_model = fs::path(file);
     } else if (word.starts_with("-") && word.size() > 1) {
       return {std::nullopt, "unknown option '" + std::string(word) + "'"};
     } else {
@@ -310,6 +320,9 @@ int RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& err) 
   }
 
   std::error_code ec;
+  if (request.plate_model && !fs::is_regular_file(*request.plate_model, ec)) {
+    errors.push_back("quarl: cannot find the plate model file '" + request.plate_model->string() + "'");
+  }
   const fs::path sweep_file = request.out_dir / "sweep.json";
   const bool earlier_sweep = fs::exists(sweep_file, ec);
   if (fs::exists(request.out_dir, ec) && !fs::is_directory(request.out_dir, ec)) {
@@ -342,6 +355,7 @@ int RunSweep(const SweepRequest& request, std::ostream& out, std::ostream& err) 
   nlohmann::ordered_json sweep = {{"schema", "quarl-sweep"}, {"schema_version", 1},
                                   {"template", fs::absolute(request.template_file).lexically_normal().string()},
                                   {"parameters", parameters}, {"runs", nlohmann::json::array()}};
+  if (request.plate_model) sweep["plate_model"] = fs::absolute(*request.plate_model).lexically_normal().string();
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
     const fs::path input = request.out_dir / (names[r] + ".inp");
     if (!WriteFileAtomically(input, FillTemplate(template_text, table.columns, table.rows[r])) ||

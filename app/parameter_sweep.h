@@ -1,7 +1,7 @@
 #pragma once
 // `quarl sweep`: one input data file per row of a table of parameters.
 //
-//   quarl sweep TEMPLATE PARAMETERS.csv --out DIR
+//   quarl sweep TEMPLATE PARAMETERS.csv --out DIR [--plate-model FILE]
 //
 // TEMPLATE is an input data file in which named placeholders, `{{su_top}}`, stand where
 // values stand. PARAMETERS.csv has a header line naming its columns: `name` (the name
@@ -9,6 +9,9 @@
 // column per placeholder; every further line is one run. The sweep writes DIR/<name>.inp
 // for every row (and DIR/<name>.mcl when TEMPLATE has a moment-curvature listing beside
 // it) and DIR/sweep.json, which `quarl batch DIR` reads for the parameters of each run.
+// With --plate-model, sweep.json also names FILE (absolute path) and `quarl batch DIR`
+// runs every input with `--plate-model FILE`; FILE must exist, is only read, and is not
+// copied (a plate model holds no placeholders).
 //
 // Everything is checked before the first file is written: a placeholder without its
 // column, a column without its placeholder, a repeated column or run name, a run name
@@ -74,6 +77,7 @@ struct SweepRequest {
   std::filesystem::path template_file;
   std::filesystem::path parameters;
   std::filesystem::path out_dir;
+  std::optional<std::filesystem::path> plate_model;  // --plate-model FILE, for every run of the batch
 };
 
 struct SweepParse {

@@ -9,6 +9,9 @@ namespace quarl::app {
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r";
+// The runtime line of a case whose flexible cap's plate model was written, not analysed;
+// the path of the model file follows.
+constexpr std::string_view kPlateModelWritten = "PLATE MODEL OF THE FLEXIBLE CAP WRITTEN, NOT ANALYSED:";
 
 std::string_view Trimmed(std::string_view line) {
   const std::size_t first = line.find_first_not_of(kBlanks);
@@ -124,6 +127,16 @@ bool RunOutcome::any_incomplete() const {
   });
 }
 
+bool RunOutcome::only_plate_models_unsolved() const {
+  bool any = false;
+  for (const CaseOutcome& c : cases) {
+    if (c.result == CaseResult::kCompleted || c.result == CaseResult::kSkipped) continue;
+    if (c.result != CaseResult::kPlateModelWritten) return false;
+    any = true;
+  }
+  return any;
+}
+
 bool RunOutcome::any_failure_warning() const {
   return std::any_of(cases.begin(), cases.end(), [](const CaseOutcome& c) { return !c.failure_warnings.empty(); });
 }
@@ -155,6 +168,12 @@ RunOutcome ReadRunOutcome(std::string_view status_text, std::string_view runtime
     int number = 0;
     if (CaseHeading(t, combination, number)) {
       current = &CaseFor(outcome.cases, combination, number);
+      continue;
+    }
+    if (current != nullptr && current->result == CaseResult::kUnfinished && t.starts_with(kPlateModelWritten)) {
+      // The case's status block has no solution line: the plate model was its result.
+      current->result = CaseResult::kPlateModelWritten;
+      current->plate_model = std::string(Trimmed(t.substr(kPlateModelWritten.size())));
       continue;
     }
     if (current != nullptr && current->name.empty()) {
@@ -203,6 +222,9 @@ std::string ResultText(const CaseOutcome& c) {
     case CaseResult::kNoPileConvergence: return "no convergence of the piles";
     case CaseResult::kSingular: return "singular stiffness matrix, not solved";
     case CaseResult::kSkipped: return "not analysed (skipped by the input)";
+    case CaseResult::kPlateModelWritten:
+      return c.plate_model.empty() ? "plate model written, not analysed"
+                                   : "plate model written, not analysed: " + c.plate_model;
     case CaseResult::kUnfinished: return "not finished";
   }
   return "not finished";

@@ -15,6 +15,10 @@ class KeepLastStep final : public PlateRunReport {
   KeepLastStep(PlateRunReport& reports, PlateStepResults& last) : reports_(reports), last_(last) {}
   void FrontWidth(int max_front) override { reports_.FrontWidth(max_front); }
   void StepStart(int step, double tcur, double dt) override { reports_.StepStart(step, tcur, dt); }
+  void IterationDisplacements(int step, int iteration, const Eigen::VectorXd& increment,
+                              const Eigen::VectorXd& total_before) override {
+    reports_.IterationDisplacements(step, iteration, increment, total_before);
+  }
   void Iteration(const PlateIterationLine& line) override { reports_.Iteration(line); }
   void StepConverged(const PlateStepResults& results) override {
     reports_.StepConverged(results);

@@ -318,6 +318,7 @@ void RunPlateAnalysis(const PlateModel& model, PlatePileSprings* piles, PlateRun
         status = error::kSingularStiffness;
         return;
       }
+      report.IterationDisplacements(step, iteration, du, u);
       u += du;
       Norms(du, line.d, line.r);
       Norms(u, line.u, line.ru);

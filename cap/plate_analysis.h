@@ -83,6 +83,12 @@ class PlateRunReport {
   virtual ~PlateRunReport() = default;
   virtual void FrontWidth(int /*max_front*/) {}
   virtual void StepStart(int /*step*/, double /*tcur*/, double /*dt*/) {}
+  // After each solve of an iteration, before the increment is added to the total: the
+  // increment and the total displacement it is added to (six per node, node order). The
+  // vectors are the run's own; a report that keeps nothing copies nothing.
+  virtual void IterationDisplacements(int /*step*/, int /*iteration*/, const Eigen::VectorXd& /*increment*/,
+                                      const Eigen::VectorXd& /*total_before*/) {}
+  // The norms of the iteration, after the increment was added.
   virtual void Iteration(const PlateIterationLine& /*line*/) {}
   virtual void StepConverged(const PlateStepResults& /*results*/) {}
   virtual void IncrementBelowMinimum() {}

@@ -47,8 +47,16 @@ bool OpenPlateChannel(FileSet& files, ReportChannel& ch, const std::filesystem::
 void WriteHeadings(ModelStore& store, FileSet& files) {
   ReportChannel& plot = files.plot();
   const int stiffness_option = store.current.is_combination ? 0 : store.current.stiffness_option;
-  plot.PutLine(" " + std::to_string(stiffness_option));
-  plot.PutLine(" " + std::to_string(store.piles.group_count) + " 1 " + std::to_string(store.units.system));
+  // Built by appending: a literal put before a temporary string draws a false overlap
+  // warning (-Wrestrict) from GCC 12's inlined insert.
+  std::string line(1, ' ');
+  line += std::to_string(stiffness_option);
+  plot.PutLine(line);
+  line.assign(1, ' ');
+  line += std::to_string(store.piles.group_count);
+  line += " 1 ";
+  line += std::to_string(store.units.system);
+  plot.PutLine(line);
   for (FileRole role : {FileRole::kResults, FileRole::kSummary}) {
     ReportChannel& ch = files.channel(role);
     for (int i = 0; i < 3; ++i) ch.EndRecord();

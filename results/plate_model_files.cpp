@@ -226,10 +226,10 @@ std::string PlateKeywordFileText(const GeneratedPlateInput& in) {
   s += "*    ALL" + MaterialValues(in.material) + "\n";
   Text(s, "END_MATERIAL_DATA");
   Text(s, "CONCENTRATED_LOAD_DATA");
-  for (const GeneratedLoad& l : in.loads) s += "*" + LoadLine(l);
+  for (const GeneratedLoad& l : in.loads) s.append(1, '*').append(LoadLine(l));
   Text(s, "END_CONCENTRATED_LOAD_DATA");
   Text(s, "TOTAL_CONCENTRATED_STIFFNESS_DATA");
-  for (const GeneratedPile& p : in.piles) s += "*" + PileLine(p);
+  for (const GeneratedPile& p : in.piles) s.append(1, '*').append(PileLine(p));
   Text(s, "END_TOTAL_CONCENTRATED_STIFFNESS_DATA");
   Text(s, "TIME_STEPPING_DATA");
   s += SteppingLine(in);

@@ -92,13 +92,40 @@ void PlateReportWriter::StepStart(int step, double tcur, double dt) {
   }
 }
 
-void PlateReportWriter::Iteration(const PlateIterationLine& l) {
-  if (trace_ != nullptr) {
-    trace_->Put("ITER = ");
-    PutInteger(*trace_, 5, l.iteration);
-    PutInteger(*trace_, 5, l.step);
-    trace_->EndRecord();
+namespace {
+
+// One trace listing: its heading, then per node its number (I5) and six values (E14.6).
+// The values are a + b, or a alone when b is null (summed here, so that the run hands
+// over its own vectors and nothing is allocated per iteration).
+void PutDisplacementListing(ReportChannel& ch, const char* heading, const Eigen::VectorXd& a,
+                            const Eigen::VectorXd* b) {
+  ch.PutLine(heading);
+  const auto nodes = static_cast<Eigen::Index>(a.size() / kPlateDofs);
+  for (Eigen::Index n = 0; n < nodes; ++n) {
+    PutInteger(ch, 5, static_cast<long long>(n + 1));
+    for (Eigen::Index q = 0; q < kPlateDofs; ++q) {
+      const Eigen::Index k = n * kPlateDofs + q;
+      PutScientific(ch, 14, 6, b != nullptr ? a(k) + (*b)(k) : a(k));
+    }
+    ch.EndRecord();
   }
+}
+
+}  // namespace
+
+void PlateReportWriter::IterationDisplacements(int step, int iteration, const Eigen::VectorXd& increment,
+                                               const Eigen::VectorXd& total_before) {
+  if (trace_ == nullptr) return;
+  trace_->Put("ITER = ");
+  PutInteger(*trace_, 5, iteration);
+  PutInteger(*trace_, 5, step);
+  trace_->EndRecord();
+  PutDisplacementListing(*trace_, "DSDIS", increment, nullptr);
+  PutDisplacementListing(*trace_, "TSDIS", total_before, nullptr);
+  PutDisplacementListing(*trace_, "ASDIS + TSDIS", total_before, &increment);
+}
+
+void PlateReportWriter::Iteration(const PlateIterationLine& l) {
   for (ReportChannel* ch : {&log_, trace_}) {
     if (ch == nullptr) continue;
     ch->Put("ITER =");

@@ -12,10 +12,16 @@
 // eight averaged stress resultants; "END_STEP_DATA" at the end (Finish).
 // Log file: the increment and iteration lines and the diagnostics. The diagnostics
 // also go to the runtime file.
-// Trace (when set): the increment lines, per iteration "ITER = " with the iteration
-// and step counters (I5 each) and the two iteration lines of the log, and after the
-// final pile pass "DDD  " and the plate displacement at each pile head (six values
-// E14.6, pile order).
+// Trace (when set): the increment lines; per iteration "ITER = " with the iteration
+// and step counters (I5 each), three displacement listings and the two iteration lines
+// of the log; after the final pile pass "DDD  " and the plate displacement at each pile
+// head (six values E14.6, pile order). The listings, each a heading line and per node
+// its number (I5) and six values (E14.6) in the plate's freedoms:
+//   "DSDIS"          the increment the iteration solved for;
+//   "TSDIS"          the total displacement before the increment is added;
+//   "ASDIS + TSDIS"  the total after it is added (the displacement the norms U, RU of
+//                    the iteration lines measure and the next iteration starts from).
+// An iteration stopped by a zero pivot writes no "ITER = " line and no listing.
 
 #include <span>
 
@@ -31,6 +37,8 @@ class PlateReportWriter final : public PlateRunReport {
 
   void FrontWidth(int max_front) override;
   void StepStart(int step, double tcur, double dt) override;
+  void IterationDisplacements(int step, int iteration, const Eigen::VectorXd& increment,
+                              const Eigen::VectorXd& total_before) override;
   void Iteration(const PlateIterationLine& line) override;
   void StepConverged(const PlateStepResults& results) override;
   void IncrementBelowMinimum() override;

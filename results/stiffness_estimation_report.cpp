@@ -365,7 +365,10 @@ void WriteFlexibilityStiffness(const StiffnessReportChannels& out, const Units& 
     for (int k = 0; k < n; ++k) {
       if (!ls.not_estimated[static_cast<std::size_t>(k)]) continue;
       if (count > 0) names += ", ";
-      names += "K" + std::to_string(k + 1) + std::to_string(k + 1);
+      const std::string index = std::to_string(k + 1);
+      names += 'K';  // appended piece by piece ("K" + a temporary draws a false -Wrestrict)
+      names += index;
+      names += index;
       ++count;
     }
     if (count == 0) continue;

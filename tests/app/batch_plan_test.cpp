@@ -53,7 +53,7 @@ TEST(SlurmScriptTest, ArrayRangesAndOptionsAreHeldToPlainForms) {
 TEST(SlurmScriptTest, OnlyTheProgramAndFolderReachTheScriptQuoted) {
   BatchPlan plan;
   plan.out_dir = "/tmp/it's here";
-  plan.runs.push_back({"r1", "/in/r1.inp", {{"su", "$(x)"}}});
+  plan.runs.push_back({"r1", "/in/r1.inp", {{"su", "$(x)"}}, {}});
   const std::string script = SlurmScript(plan, {"compute", "10", "2G", 4}, "/opt/q/quarl", std::vector<int>{1});
   EXPECT_NE(script.find("#SBATCH --array=1%4\n"), std::string::npos);
   EXPECT_NE(script.find("#SBATCH --partition=compute\n#SBATCH --time=10\n#SBATCH --mem=2G\n"), std::string::npos);
@@ -87,6 +87,49 @@ TEST(RunRecordTest, CompleteOnlyWhenTheRunRanToItsEndOnTheSameInput) {
   EXPECT_EQ(StatusWord(-1), "killed");
   EXPECT_EQ(StatusWord(43), "failed");
   EXPECT_EQ(StatusWord(46), "incomplete");
+}
+
+// A run given a plate model file is complete only for that file's contents, and the plan
+// keeps the file for the array tasks that read it back.
+TEST(RunRecordTest, APlateModelFileIsPartOfWhatARunRanOn) {
+  testing::TestFolder folder;
+  BatchRun run{"r", folder.Write("r.inp", "input\n"), {}, {}};
+  const std::string alone = RunDigest(run);
+  EXPECT_EQ(alone, InputDigest(run.input));
+  run.plate_model = folder.Write("cap.pmd", "plate one\n");
+  const std::string with_plate = RunDigest(run);
+  EXPECT_NE(with_plate, alone);
+  folder.Write("cap.pmd", "plate two\n");
+  EXPECT_NE(RunDigest(run), with_plate);
+
+  BatchPlan plan;
+  plan.out_dir = folder.path() / "runs";
+  plan.runs = {run, BatchRun{"s", folder.Write("s.inp", "input\n"), {}, {}}};
+  folder.Write("runs/batch.json", PlanText(plan));
+  BatchPlan back;
+  std::string error;
+  ASSERT_TRUE(ReadPlan(plan.out_dir, back, error)) << error;
+  ASSERT_EQ(back.runs.size(), 2u);
+  EXPECT_EQ(back.runs[0].plate_model, run.plate_model);
+  EXPECT_TRUE(back.runs[1].plate_model.empty());
+}
+
+// The batch's plate model file goes to every run; one that is missing stops the batch
+// before it starts.
+TEST(GatherRunsTest, ThePlateModelFileOfTheBatchGoesToEveryRun) {
+  testing::TestFolder folder;
+  const std::vector<fs::path> inputs = {folder.Write("a.inp", "a\n"), folder.Write("b.inp", "b\n")};
+  const fs::path plate = folder.Write("cap.pmd", "plate\n");
+  std::vector<std::string> errors;
+  const BatchPlan plan = GatherRuns(inputs, folder.path() / "runs", errors, plate);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  ASSERT_EQ(plan.runs.size(), 2u);
+  for (const BatchRun& run : plan.runs) EXPECT_EQ(run.plate_model, plate) << run.name;
+  EXPECT_TRUE(GatherRuns(inputs, folder.path() / "runs", errors).runs[0].plate_model.empty());
+  ASSERT_TRUE(errors.empty());
+  GatherRuns(inputs, folder.path() / "runs", errors, folder.path() / "none.pmd");
+  EXPECT_EQ(errors, std::vector<std::string>{"quarl: cannot find the plate model file '" +
+                                             (folder.path() / "none.pmd").string() + "'"});
 }
 
 TEST(BatchProgressTest, BarShowsTheShareOfRunsEnded) {
@@ -189,7 +232,16 @@ INSTANTIATE_TEST_SUITE_P(
                        "--partition takes letters, digits, '.', '_', '-' and ',' only, not 'p;rm'"},
         BatchParseCase{"CollectTwoFolders", {"--collect", "a", "b"}, "expected --collect DIR and nothing else"},
         BatchParseCase{"TaskZero", {"--task", "0", "runs"}, "--task needs a task number from 1 up"},
-        BatchParseCase{"Unknown", {"a.inp", "--out", "r", "--fast"}, "unknown option '--fast'"}),
+        BatchParseCase{"Unknown", {"a.inp", "--out", "r", "--fast"}, "unknown option '--fast'"},
+        BatchParseCase{"PlateModel", {"a.inp", "--out", "r", "--plate-model", "cap.pmd"}, ""},
+        BatchParseCase{"PlateModelJoined", {"a.inp", "--out", "r", "--slurm", "--plate-model=cap.pmd"}, ""},
+        BatchParseCase{"PlateModelTwice", {"a.inp", "--out", "r", "--plate-model", "a.pmd", "--plate-model=b.pmd"},
+                       "--plate-model given more than once"},
+        BatchParseCase{"PlateModelWithoutFile", {"a.inp", "--out", "r", "--plate-model"},
+                       "--plate-model needs a plate model file"},
+        BatchParseCase{"PlateModelEmpty", {"a.inp", "--out", "r", "--plate-model="}, "--plate-model needs a plate model file"},
+        BatchParseCase{"TaskWithPlateModel", {"--task", "1", "runs", "--plate-model", "cap.pmd"},
+                       "--task K DIR takes no other option"}),
     [](const ::testing::TestParamInfo<BatchParseCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
@@ -203,8 +255,8 @@ TEST(BatchSummaryTest, FilesChangedByHandAreReportedNotFollowed) {
   BatchPlan plan;
   plan.out_dir = folder.path() / "runs";
   plan.parameters = {"su"};
-  plan.runs.push_back({"r1", folder.Write("r1.inp", "input one\n"), {{"su", "2.5"}}});
-  plan.runs.push_back({"r2", folder.Write("r2.inp", "input two\n"), {}});
+  plan.runs.push_back({"r1", folder.Write("r1.inp", "input one\n"), {{"su", "2.5"}}, {}});
+  plan.runs.push_back({"r2", folder.Write("r2.inp", "input two\n"), {}, {}});
 
   // r1 ended, but its results data file holds a text where a number belongs.
   RunRecord record{"r1", InputDigest(plan.runs[0].input), 0, "completed", 0.5, "", ""};

@@ -312,5 +312,110 @@ TEST_F(BatchProgramTest, AValueThatLooksLikeShellTextIsOnlyEverAValue) {
   EXPECT_FALSE(fs::exists(Path("runs/r2/.pwned")));
 }
 
+// The bundled flexible cap on four piles, read from its bundled plate model file: a
+// batch passes --plate-model to each run, which gives the reports of the run made alone
+// with it; a batch run again skips the runs until the plate model file changes.
+TEST_F(BatchProgramTest, APlateModelFileReachesEveryRunOfTheBatch) {
+  const fs::path examples = fs::path(QUARL_SOURCE_DIR) / "examples";
+  const std::string input = ReadText(examples / "flexible_cap_four_piles.inp");
+  ASSERT_FALSE(input.empty());
+  folder_.Write("north.inp", input);
+  folder_.Write("south.inp", input);
+  const std::string plate = ReadText(examples / "flexible_cap_four_piles.pmd");
+  folder_.Write("cap.pmd", plate);
+  const std::vector<std::string> batch = {kQuarl, "batch", "north.inp", "south.inp", "--out", "runs", "-j", "2",
+                                          "--plate-model", "cap.pmd"};
+  ASSERT_EQ(RunProgram(batch, Path("batch.log"), folder_.path()), 0) << ReadText(Path("batch.log"));
+
+  const nlohmann::json plan = nlohmann::json::parse(ReadText(Path("runs/batch.json")));
+  ASSERT_EQ(plan["runs"].size(), 2u);
+  for (const nlohmann::json& run : plan["runs"]) EXPECT_EQ(run["plate_model"], Path("cap.pmd").string());
+  for (const std::string name : {"north", "south"}) {
+    const nlohmann::json results = nlohmann::json::parse(ReadText(Path("runs/" + name + "/" + name + ".json")));
+    EXPECT_EQ(results["load_cases"][0]["plate"]["files"]["plate_model"], Path("cap.pmd").string()) << name;
+  }
+  ASSERT_EQ(RunProgram({kQuarl, "run", "north.inp", "--out", "alone", "--threads", "1", "--plate-model", "cap.pmd"},
+                       Path("alone.log"), folder_.path()),
+            0)
+      << ReadText(Path("alone.log"));
+  for (const char* suffix : {".results", "_case1_plate.out", "_case1_plate.stp"}) {
+    EXPECT_EQ(WithoutDates(ReadText(Path(std::string("runs/north/north") + suffix))),
+              WithoutDates(ReadText(Path(std::string("alone/north") + suffix))))
+        << suffix;
+  }
+  // The plate model file is the 2 x 2 mesh of the file, not the 5 x 5 mesh the input
+  // would generate.
+  EXPECT_NE(ReadText(Path("runs/north/north_case1_plate.out")).find("2 X 2 ELEMENTS"), std::string::npos);
+
+  ASSERT_EQ(RunProgram(batch, Path("again.log"), folder_.path()), 0);
+  EXPECT_NE(ReadText(Path("again.log")).find("Skipping 2 complete runs"), std::string::npos) << ReadText(Path("again.log"));
+  folder_.Write("cap.pmd", " ANOTHER TITLE" + plate.substr(plate.find('\n')));
+  ASSERT_EQ(RunProgram(batch, Path("changed.log"), folder_.path()), 0);
+  EXPECT_EQ(ReadText(Path("changed.log")).find("Skipping"), std::string::npos) << ReadText(Path("changed.log"));
+  EXPECT_NE(ReadText(Path("runs/south/south_case1_plate.out")).find("ANOTHER TITLE"), std::string::npos);
+
+  // A plate model file that is not there: nothing runs.
+  EXPECT_EQ(RunProgram({kQuarl, "batch", "north.inp", "--out", "none", "--plate-model", "gone.pmd"}, Path("gone.log"),
+                       folder_.path()),
+            2);
+  EXPECT_NE(ReadText(Path("gone.log")).find("quarl: cannot find the plate model file '" + Path("gone.pmd").string() + "'"),
+            std::string::npos)
+      << ReadText(Path("gone.log"));
+  EXPECT_FALSE(fs::exists(Path("none/north")));
+}
+
+// A sweep made with a plate model file: sweep.json names it, the batch of the sweep's
+// folder gives it to each run (and to the array tasks), and a batch's own --plate-model
+// takes its place.
+TEST_F(BatchProgramTest, ASweepsPlateModelFileGoesToEachOfItsRuns) {
+  const fs::path examples = fs::path(QUARL_SOURCE_DIR) / "examples";
+  std::string text = ReadText(examples / "flexible_cap_four_piles.inp");
+  const std::string load = "\n400000. 20000. ";
+  ASSERT_NE(text.find(load), std::string::npos);
+  text.replace(text.find(load), load.size(), "\n400000. {{lateral_load}} ");
+  folder_.Write("tpl.inp", text);
+  folder_.Write("p.csv", "name,lateral_load\nlight,10000.\nheavy,30000.\n");
+  folder_.Write("cap.pmd", ReadText(examples / "flexible_cap_four_piles.pmd"));
+  folder_.Write("other.pmd", ReadText(examples / "flexible_cap_four_piles.pmd"));
+  ASSERT_EQ(RunProgram({kQuarl, "sweep", "tpl.inp", "p.csv", "--out", "sweep", "--plate-model", "cap.pmd"},
+                       Path("sweep.log"), folder_.path()),
+            0)
+      << ReadText(Path("sweep.log"));
+  EXPECT_EQ(nlohmann::json::parse(ReadText(Path("sweep/sweep.json")))["plate_model"], Path("cap.pmd").string());
+
+  ASSERT_EQ(RunProgram({kQuarl, "batch", "sweep", "--out", "runs", "-j", "2"}, Path("batch.log"), folder_.path()), 0)
+      << ReadText(Path("batch.log"));
+  std::map<std::string, double> moment;
+  for (const auto& [name, run] : SummaryRuns(Path("runs"))) {
+    EXPECT_EQ(run["status"], "completed") << name;
+    moment[name] = run["cases"][0]["moment"];
+    const nlohmann::json results = nlohmann::json::parse(ReadText(Path("runs/" + name + "/" + name + ".json")));
+    EXPECT_EQ(results["load_cases"][0]["plate"]["files"]["plate_model"], Path("cap.pmd").string()) << name;
+  }
+  ASSERT_EQ(moment.size(), 2u);
+  EXPECT_GT(moment["heavy"], moment["light"]);
+
+  // Planned for an array: the plan holds the batch's own file, which task 1 (light) reads.
+  ASSERT_EQ(RunProgram({kQuarl, "batch", "sweep", "--out", "array", "--slurm", "--plate-model", "other.pmd"},
+                       Path("slurm.log"), folder_.path()),
+            0)
+      << ReadText(Path("slurm.log"));
+  for (const nlohmann::json& run : nlohmann::json::parse(ReadText(Path("array/batch.json")))["runs"]) {
+    EXPECT_EQ(run["plate_model"], Path("other.pmd").string());
+  }
+  ASSERT_EQ(RunProgram({kQuarl, "batch", "--task", "1", "array"}, Path("task.log"), folder_.path()), 0)
+      << ReadText(Path("task.log"));
+  const nlohmann::json task = nlohmann::json::parse(ReadText(Path("array/light/light.json")));
+  EXPECT_EQ(task["load_cases"][0]["plate"]["files"]["plate_model"], Path("other.pmd").string());
+
+  // A sweep whose plate model file is missing writes nothing.
+  EXPECT_EQ(RunProgram({kQuarl, "sweep", "tpl.inp", "p.csv", "--out", "nothing", "--plate-model", "gone.pmd"},
+                       Path("gone.log"), folder_.path()),
+            2);
+  EXPECT_NE(ReadText(Path("gone.log")).find("quarl: cannot find the plate model file 'gone.pmd'"), std::string::npos)
+      << ReadText(Path("gone.log"));
+  EXPECT_FALSE(fs::exists(Path("nothing")));
+}
+
 }  // namespace
 }  // namespace quarl::app

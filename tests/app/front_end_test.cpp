@@ -324,6 +324,34 @@ std::int32_t TransientWarningEngine(std::int32_t key) {
                        "     ** WARNING **  NO CLOSURE OF A LLP AFTER   100  ITERATIONS     PILE GROUP    2\n");
 }
 
+// Flexible-cap option 2 as the engine ends it: no solution line for the case, the plate
+// model's line in the case's runtime block, the plate-model final lines.
+std::int32_t PlateModelEngine(std::int32_t key) {
+  LogCall(key);
+  WriteFile(NamesLine(kStatusLine), "LOAD CASES RESULTS \nLOAD CASE :     1\n      ANALYSIS DUE TO TOTAL LOAD\n");
+  WriteFile(NamesLine(kRuntimeLine),
+            "     LOAD CASE :     1\n     CASE NAME : DEAD LOAD\n"
+            "     PLATE MODEL OF THE FLEXIBLE CAP WRITTEN, NOT ANALYSED: /runs/case_case1_plate.mdl\n"
+            "     PLATE KEYWORD FILE: /runs/case_case1_plate.key\n"
+            "     \n     PLATE MODELS OF THE FLEXIBLE CAP WRITTEN,\n     NOT ANALYSED\n"
+            "     (THE RUNTIME FILE SAYS WHERE, ABOVE)\n" + kFinalTiming);
+  return QUARL_STATUS_COMPLETED;
+}
+
+TEST(FrontEndOutcomeTest, PlateModelWrittenWithoutAnalysisIsNamedTruthfully) {
+  TestFolder folder;
+  const fs::path input = folder.Write("case.dat", "title\n");
+  const RunOutput run = RunWithEngine({"run", input.string()}, &PlateModelEngine);
+  EXPECT_EQ(run.exit_code, kExitIncomplete);
+  EXPECT_TRUE(run.out.starts_with(
+      "PLATE MODELS OF THE FLEXIBLE CAP WRITTEN,\nNOT ANALYSED\n(THE RUNTIME FILE SAYS WHERE, ABOVE)\n"
+      "quarl: the analysis ran to its end; the flexible cap's plate models were written, not analysed:\n"
+      "  load case 1 (DEAD LOAD): plate model written, not analysed: /runs/case_case1_plate.mdl\n"
+      "Results file: "))
+      << run.out;
+  EXPECT_EQ(run.out.find("not finished"), std::string::npos) << run.out;
+}
+
 TEST(FrontEndOutcomeTest, CaseBelowTheFullLoadIsNamedAndEndsWithItsCode) {
   TestFolder folder;
   const fs::path input = folder.Write("case.dat", "title\n");
@@ -427,6 +455,26 @@ TEST(FrontEndProgramTest, EngineRunKeepsTheScratchFolderOnRequest) {
   const std::vector<std::string> names = SplitLines(ReadText(folder.path() / "out" / run_folders[0] / "Names.dat"));
   ASSERT_EQ(names.size(), 29u);
   EXPECT_TRUE(fs::exists(names[21])) << names[21];  // the iteration trace file, opened with the file set
+}
+
+// The bundled flexible cap with option 2: the real engine's lines name the case's plate
+// model, and the run ends with exit status 6 (no case was analysed).
+TEST(FrontEndProgramTest, PlateModelsWrittenWithoutAnalysisAreNamed) {
+  TestFolder folder;
+  std::string text = ReadText(fs::path(QUARL_SOURCE_DIR) / "examples" / "flexible_cap_four_piles.inp");
+  const std::string option = "\n1 3 0 1 0 0";
+  ASSERT_NE(text.find(option), std::string::npos);
+  text.replace(text.find(option), option.size(), "\n1 3 0 2 0 0");
+  const fs::path input = folder.Write("cap.inp", text);
+  const ProgramRun run = RunProgram("run '" + input.string() + "'");
+  EXPECT_EQ(run.exit_code, kExitIncomplete);
+  EXPECT_TRUE(run.out.starts_with(
+      "PLATE MODELS OF THE FLEXIBLE CAP WRITTEN,\nNOT ANALYSED\n(THE RUNTIME FILE SAYS WHERE, ABOVE)\n"
+      "quarl: the analysis ran to its end; the flexible cap's plate models were written, not analysed:\n"
+      "  load case 1 (SERVICE LOAD, DEAD PLUS LIVE WITH WIND): plate model written, not analysed: " +
+      (folder.path() / "cap_case1_plate.mdl").string() + "\n"))
+      << run.out;
+  EXPECT_TRUE(fs::exists(folder.path() / "cap_case1_plate.mdl"));
 }
 
 }  // namespace

@@ -87,6 +87,35 @@ TEST(RunOutcomeTest, LastSolutionLineOfACaseCounts) {
   EXPECT_EQ(outcome.cases[0].result, CaseResult::kCompleted);
 }
 
+// Flexible-cap option 2: the status file opens the case and gives no solution line; the
+// runtime file says in the case's block that the plate model was written.
+TEST(RunOutcomeTest, APlateModelWrittenWithoutAnalysisIsNamedAsSuch) {
+  const RunOutcome outcome = ReadRunOutcome(
+      "LOAD CASE :     1\n      ANALYSIS DUE TO TOTAL LOAD\nLOAD CASE :     2\n      ANALYSIS DUE TO TOTAL LOAD\n"
+      "LOAD CASE :     3\n    1 ANALYSIS COMPLETED\n",
+      "     LOAD CASE :     1\n     CASE NAME : DEAD\n"
+      "     PLATE MODEL OF THE FLEXIBLE CAP WRITTEN, NOT ANALYSED: /runs/bent_case1_plate.mdl\n"
+      "     PLATE KEYWORD FILE: /runs/bent_case1_plate.key\n"
+      "     LOAD CASE :     2\n     CASE NAME : WIND\n"
+      "     LOAD CASE :     3\n"
+      "     PLATE MODEL OF THE FLEXIBLE CAP WRITTEN, NOT ANALYSED: /runs/bent_case3_plate.mdl\n");
+  ASSERT_EQ(outcome.cases.size(), 3u);
+  EXPECT_EQ(outcome.cases[0].result, CaseResult::kPlateModelWritten);
+  EXPECT_EQ(outcome.cases[0].name, "DEAD");
+  EXPECT_EQ(ResultText(outcome.cases[0]), "plate model written, not analysed: /runs/bent_case1_plate.mdl");
+  EXPECT_EQ(outcome.cases[1].result, CaseResult::kUnfinished);  // nothing written: not finished
+  EXPECT_EQ(ResultText(outcome.cases[1]), "not finished");
+  EXPECT_EQ(outcome.cases[2].result, CaseResult::kCompleted);  // the status file's solution line holds
+  EXPECT_TRUE(outcome.any_incomplete());
+  EXPECT_FALSE(outcome.only_plate_models_unsolved());
+
+  const RunOutcome models = ReadRunOutcome(
+      "LOAD CASE :     1\n", "     LOAD CASE :     1\n     PLATE MODEL OF THE FLEXIBLE CAP WRITTEN, NOT ANALYSED: m.mdl\n");
+  EXPECT_TRUE(models.any_incomplete());
+  EXPECT_TRUE(models.only_plate_models_unsolved());
+  EXPECT_FALSE(ReadRunOutcome("LOAD CASE :     1\n    1 ANALYSIS COMPLETED\n", "").only_plate_models_unsolved());
+}
+
 TEST(LocatedErrorTest, TakesTheBlockFromTheRuntimeFile) {
   const std::string runtime =
       "     READING * CONTROL OPTIONS\n"

@@ -149,3 +149,71 @@ TEST(PlateFileRun, AnElementWhoseFirstSideRunsAlongYHoldsItsPoints) {
 
 }  // namespace
 }  // namespace quarl
+
+namespace quarl {
+namespace {
+
+// The trace's displacement listings of one iteration. One element whose every freedom is
+// restrained to a given value: each increment is then known by hand. Steps of 0.75 reach
+// the levels 0.75 and 1; the first iteration of the second step moves the plate by a
+// quarter of the values, from three quarters of them to all of them.
+TEST(PlateFileRun, TheTraceListsTheIncrementAndTheTotalsBeforeAndAfterIt) {
+  const std::string text =
+      " HELD\n 4 1 1 4 2 4 0 0 0 0 0 0 0 0 0 0\n 0.75 0. 1. 0.01 10 0.\n"
+      " 1 1 1 1 2 3 4\n 1 1 0. 0.\n 2 2 2. 0.\n 3 3 2. 1.\n 4 4 0. 1.\n"
+      " 1 1 1 1 1 1 1 0. 0. 0. 0. 0. 0.\n"
+      " 2 1 1 1 1 1 1 0. 0. 0. 0. 0. -0.0004\n"
+      " 3 1 1 1 1 1 1 0. 0. -0.004 0.002 0. 0.\n"
+      " 4 1 1 1 1 1 1 0.0008 0. 0. 0. 0. 0.\n"
+      " 1 3.E7 0.2 0.5\n";
+  ReportChannel output, steps, log, runtime, trace;
+  for (ReportChannel* ch : {&output, &steps, &log, &runtime, &trace}) ch->OpenMemory();
+  PlateModel model;
+  ErrorCode status = 0;
+  ReadPlateModel("held.pmd", text, 0, PlateModelReadChannels{output, log, runtime}, model, status);
+  ASSERT_EQ(status, 0) << runtime.memory();
+  PlateReportWriter writer(output, steps, log, runtime);
+  writer.SetTrace(&trace);
+  PlateRunResult result;
+  RunPlateAnalysis(model, nullptr, writer, result, status);
+  ASSERT_EQ(status, 0) << runtime.memory();
+  ASSERT_EQ(result.converged_steps, 2);
+
+  const std::string& t = trace.memory();
+  const std::size_t begin = t.find("ITER =     1    2\n");
+  ASSERT_NE(begin, std::string::npos) << t;
+  const std::size_t end = t.find("ITER =    1 ERR1 =", begin);
+  ASSERT_NE(end, std::string::npos) << t;
+  EXPECT_EQ(t.substr(begin, end - begin),
+            "ITER =     1    2\n"
+            "DSDIS\n"
+            "    1  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00\n"
+            "    2  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00 -0.100000E-03\n"
+            "    3  0.000000E+00  0.000000E+00 -0.100000E-02  0.500000E-03  0.000000E+00  0.000000E+00\n"
+            "    4  0.200000E-03  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00\n"
+            "TSDIS\n"
+            "    1  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00\n"
+            "    2  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00 -0.300000E-03\n"
+            "    3  0.000000E+00  0.000000E+00 -0.300000E-02  0.150000E-02  0.000000E+00  0.000000E+00\n"
+            "    4  0.600000E-03  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00\n"
+            "ASDIS + TSDIS\n"
+            "    1  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00\n"
+            "    2  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00 -0.400000E-03\n"
+            "    3  0.000000E+00  0.000000E+00 -0.400000E-02  0.200000E-02  0.000000E+00  0.000000E+00\n"
+            "    4  0.800000E-03  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00  0.000000E+00\n");
+  // Every iteration has its counter line, its three listings and its norms.
+  const auto count = [&t](const std::string& text) {
+    int n = 0;
+    for (std::size_t at = t.find(text); at != std::string::npos; at = t.find(text, at + 1)) ++n;
+    return n;
+  };
+  for (const char* line : {"\nDSDIS\n", "\nTSDIS\n", "\nASDIS + TSDIS\n", " ERR1 ="}) {
+    EXPECT_EQ(count(line), result.iterations) << line;
+  }
+  EXPECT_EQ(count("\nITER = ") - count(" ERR1 ="), result.iterations);  // the counter lines
+  // The log keeps its iteration lines only.
+  EXPECT_EQ(log.memory().find("SDIS"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quarl

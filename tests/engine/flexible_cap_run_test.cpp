@@ -409,8 +409,10 @@ TEST(FlexibleCapRun, WritesTheIterationTraceBesideTheRunsTrace) {
   folder.ReplaceNamesLine(22, "scratch/itertrace");
   ASSERT_EQ(RunExample(folder), 0) << folder.Read("run.runtime");
   const std::string trace = folder.Read("scratch/run_case1_plate.trc");
-  EXPECT_EQ(trace.rfind("\nSTEP     1   TCUR   =    1.0000  DT =     1.0000\nITER =     1    1\nITER =    1 ERR1 =", 0), 0u)
+  EXPECT_EQ(trace.rfind("\nSTEP     1   TCUR   =    1.0000  DT =     1.0000\nITER =     1    1\nDSDIS\n    1", 0), 0u)
       << trace.substr(0, 300);
+  EXPECT_NE(trace.find("\nASDIS + TSDIS\n"), std::string::npos);
+  EXPECT_NE(trace.find("\nITER =    1 ERR1 ="), std::string::npos);
   // The final pile pass: one line per pile, "DDD  " and six values.
   int piles = 0;
   for (std::size_t at = trace.find("\nDDD  "); at != std::string::npos; at = trace.find("\nDDD  ", at + 1)) {

@@ -69,6 +69,24 @@ INSTANTIATE_TEST_SUITE_P(
                      s.control.group_factor_option = 2;
                    },
                    "FLEXIBLE PILE CAP WITH GROUP REDUCTION FACTORS (CONTROL RECORD ITEM 4 = 1)"},
+        OptionCase{"FlexibleCapModelOnlyInAPlane",
+                   [](ModelStore& s) {
+                     s.control.analysis_type = 2;
+                     s.control.flexible_cap_option = 2;
+                   },
+                   "FLEXIBLE PILE CAP IN A TWO-DIMENSIONAL ANALYSIS (CONTROL RECORD ITEM 4 = 2)"},
+        OptionCase{"FlexibleCapModelOnlyEmbedded",
+                   [](ModelStore& s) {
+                     s.control.flexible_cap_option = 2;
+                     s.control.cap_passive_option = 2;
+                   },
+                   "FLEXIBLE PILE CAP WITH AN EMBEDDED CAP (CONTROL RECORD ITEM 4 = 2)"},
+        OptionCase{"FlexibleCapModelOnlyGroupFactors",
+                   [](ModelStore& s) {
+                     s.control.flexible_cap_option = 2;
+                     s.control.group_factor_option = 1;
+                   },
+                   "FLEXIBLE PILE CAP WITH GROUP REDUCTION FACTORS (CONTROL RECORD ITEM 4 = 2)"},
         OptionCase{"EmbeddedCapSpring",
                    [](ModelStore& s) {
                      s.control.cap_passive_option = 2;
