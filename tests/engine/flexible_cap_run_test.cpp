@@ -90,7 +90,9 @@ TEST(FlexibleCapRun, WritesThePlateFilesBesideTheReports) {
     ASSERT_LT(count, 5);
     EXPECT_EQ(line.size(), 75u);
     const std::string path = line.substr(0, line.find_last_not_of(' ') + 1);
-    if (path.size() < 75) EXPECT_TRUE(EndsWith(path, kTails[count])) << path;
+    if (path.size() < 75) {
+      EXPECT_TRUE(EndsWith(path, kTails[count])) << path;
+    }
     ++count;
   }
   EXPECT_EQ(count, 5);
@@ -387,7 +389,9 @@ TEST(FlexibleCapPlateModelFile, AnElementLoadOfTheFileReachesThePiles) {
     ASSERT_EQ(RunExample(folder), 0) << folder.Read("run.runtime");
     sums[with_pressure] = PileForceSumX(folder.Read("run.json"));
     EXPECT_NE(folder.Read("run.json").find("model.pmd\""), std::string::npos);  // among the plate's files
-    if (with_pressure) EXPECT_NE(folder.Read("run_case1_plate.out").find("\n DISTRIBUTED LOADS\n       4"), std::string::npos);
+    if (with_pressure) {
+      EXPECT_NE(folder.Read("run_case1_plate.out").find("\n DISTRIBUTED LOADS\n       4"), std::string::npos);
+    }
   }
   // Case load 400000 lb, column 20000 lb, pressure 36000 lb; the iteration's tolerance.
   EXPECT_NEAR(sums[0], -420000.0, 420.0);
