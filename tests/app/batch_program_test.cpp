@@ -400,7 +400,8 @@ TEST_F(BatchProgramTest, ASweepsPlateModelFileGoesToEachOfItsRuns) {
                        Path("slurm.log"), folder_.path()),
             0)
       << ReadText(Path("slurm.log"));
-  for (const nlohmann::json& run : nlohmann::json::parse(ReadText(Path("array/batch.json")))["runs"]) {
+  const nlohmann::json plan = nlohmann::json::parse(ReadText(Path("array/batch.json")));
+  for (const nlohmann::json& run : plan["runs"]) {
     EXPECT_EQ(run["plate_model"], Path("other.pmd").string());
   }
   ASSERT_EQ(RunProgram({kQuarl, "batch", "--task", "1", "array"}, Path("task.log"), folder_.path()), 0)
