@@ -115,7 +115,7 @@ fuzz: clang-deps
 # run the parallel loops on two threads: every test whose name holds "Thread", the pile
 # loops, the stiffness estimation (a model of two threads) and the installed engine
 # (its consumer links the TSan runtime). TSAN_TESTS=. runs every test.
-TSAN_TESTS ?= Thread|PileLoops|StiffnessEstimation|InstalledEngine
+TSAN_TESTS ?= Thread|PileLoops|StiffnessEstimation|InstalledEngine|FlexibleCap|PlateFile
 tsan: clang-deps
 	cmake -S . -B $(TSAN_DIR) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DQUARL_TSAN=ON -DQUARL_BUILD_BENCH=OFF -DQUARL_PYTHON_EXECUTABLE=$(PYTHON)
