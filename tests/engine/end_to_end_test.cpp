@@ -242,6 +242,11 @@ std::string BridgeBentExample(int threads) {
   return testing::WithFirstCaseThreads(ExampleText("bridge_bent_plane.inp"), threads);
 }
 
+// The flexible cap: the plate's pile analyses run in the same parallel pile loop.
+std::string FlexibleCapExample(int threads) {
+  return testing::WithFirstCaseThreads(ExampleText("flexible_cap_four_piles.inp"), threads);
+}
+
 class EndToEndThreads : public ::testing::TestWithParam<ThreadCase> {};
 
 TEST_P(EndToEndThreads, OneAndTwoThreadsWriteIdenticalResults) {
@@ -284,6 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ThreadCase{"FourPileClay", &FourPileExample, 1},
                       ThreadCase{"SixPileBatterSi", &SixPileExample, 1},
                       ThreadCase{"BridgeBentPlane", &BridgeBentExample, 1},
+                      ThreadCase{"FlexibleCapFourPiles", &FlexibleCapExample, 1},
                       ThreadCase{"NinePilesLayeredWithCombination", &LayeredNinePileInputWithThreads, 3}),
     [](const ::testing::TestParamInfo<ThreadCase>& info) { return std::string(info.param.name); });
 
