@@ -55,25 +55,48 @@ TEST(InputFormatDocument, NamesEveryFieldTheReaderAccepts) {
   }
 }
 
-TEST(InputFormatDocument, WorkedExampleIsTheBundledFile) {
+// A worked example of the document and the bundled file it shows: the example's first
+// line, the marker of an elided line, and how many lines must at least be compared.
+struct DocumentExample {
+  const char* name;
+  const char* first_line;
+  const char* file;
+  const char* elided;
+  int at_least;
+};
+
+void PrintTo(const DocumentExample& e, std::ostream* os) { *os << e.name; }
+
+class InputFormatDocumentExample : public ::testing::TestWithParam<DocumentExample> {};
+
+TEST_P(InputFormatDocumentExample, IsTheBundledFile) {
   // Every record line of the document's example that is not elided appears, as written,
   // in the bundled example file.
+  const DocumentExample& e = GetParam();
   const std::string doc = ReadText(fs::path(QUARL_SOURCE_DIR) / "docs" / "input-format.md");
-  const std::string example = ReadText(fs::path(QUARL_SOURCE_DIR) / "examples" / "two_by_two_steel_pipes_si.inp");
+  const std::string example = ReadText(fs::path(QUARL_SOURCE_DIR) / "examples" / e.file);
   ASSERT_FALSE(example.empty());
-  const std::size_t start = doc.find("    2 X 2 GROUP OF STEEL PIPE PILES");
+  const std::size_t start = doc.find(e.first_line);
   ASSERT_NE(start, std::string::npos);
   std::istringstream lines(doc.substr(start));
   int compared = 0;
   for (std::string line; std::getline(lines, line);) {
     if (!line.starts_with("    ")) break;
     const std::string record = line.substr(4);
-    if (record.starts_with("...")) continue;
+    if (record.starts_with(e.elided)) continue;
     EXPECT_NE(example.find(record + "\n"), std::string::npos) << record;
     ++compared;
   }
-  EXPECT_GT(compared, 50);
+  EXPECT_GE(compared, e.at_least);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, InputFormatDocumentExample,
+    ::testing::Values(DocumentExample{"InputDataFile", "    2 X 2 GROUP OF STEEL PIPE PILES",
+                                      "two_by_two_steel_pipes_si.inp", "...", 51},
+                      DocumentExample{"PlateModelFile", "     FOUR PILES UNDER A 10 FT SQUARE CAP",
+                                      "flexible_cap_four_piles.pmd", "  ...", 8}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quarl

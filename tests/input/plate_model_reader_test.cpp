@@ -370,26 +370,14 @@ std::string ReadSource(const std::string& relative) {
   return text.str();
 }
 
-TEST(PlateModelReader, TheBundledExampleReadsAndMatchesTheDocument) {
+// The bundled example agrees with the document too: tests/input/input_format_doc_test.cpp.
+TEST(PlateModelReader, TheBundledExampleReads) {
   const std::string example = ReadSource("examples/flexible_cap_four_piles.pmd");
   Read r;
   r.From(example, 4);
   ASSERT_EQ(r.status, 0) << r.runtime.memory();
   EXPECT_EQ(r.model.element_count(), 4);
   for (const PlatePoint& p : r.model.piles) EXPECT_NE(p.element, 0);
-  const std::string doc = ReadSource("docs/input-format.md");
-  const std::size_t start = doc.find("     FOUR PILES UNDER A 10 FT SQUARE CAP");
-  ASSERT_NE(start, std::string::npos);
-  std::istringstream lines(doc.substr(start));
-  int compared = 0;
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.starts_with("    ")) break;
-    const std::string record = line.substr(4);
-    if (record.starts_with("  ...")) continue;
-    EXPECT_NE(example.find(record + "\n"), std::string::npos) << record;
-    ++compared;
-  }
-  EXPECT_GE(compared, 8);
 }
 
 }  // namespace
