@@ -36,26 +36,26 @@ void Heading(ReportChannel& out, std::string_view heading) {
   out.PutLine(heading);
 }
 
-void NodalRows(ReportChannel& out, const PlateModel& model, std::string_view heading,
-               const std::vector<PlateNodalRow>& rows) {
+// Rows of six values, each led by the label of its node or element (label(row)).
+template <typename Row, typename Label>
+void LabelledRows(ReportChannel& out, std::string_view heading, const std::vector<Row>& rows, Label label) {
   if (rows.empty()) return;
   Heading(out, heading);
-  for (const PlateNodalRow& r : rows) {
-    PutInteger(out, 8, NodeLabel(model, r.node));
+  for (const Row& r : rows) {
+    PutInteger(out, 8, label(r));
     Values(out, r.values);
     out.EndRecord();
   }
 }
 
+void NodalRows(ReportChannel& out, const PlateModel& model, std::string_view heading,
+               const std::vector<PlateNodalRow>& rows) {
+  LabelledRows(out, heading, rows, [&](const PlateNodalRow& r) { return NodeLabel(model, r.node); });
+}
+
 void ElementRows(ReportChannel& out, const PlateModel& model, std::string_view heading,
                  const std::vector<PlateElementRow>& rows) {
-  if (rows.empty()) return;
-  Heading(out, heading);
-  for (const PlateElementRow& r : rows) {
-    PutInteger(out, 8, ElementLabel(model, r.element));
-    Values(out, r.values);
-    out.EndRecord();
-  }
+  LabelledRows(out, heading, rows, [&](const PlateElementRow& r) { return ElementLabel(model, r.element); });
 }
 
 void PointRows(ReportChannel& out, std::string_view heading, const std::vector<PlatePointRow>& rows) {
